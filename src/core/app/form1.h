@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/colour.h"
+#include "app/picturebox.h"
+#include "app/ui.h"
+#include "machine/ruletable.h"
+#include "tape/tape.h"
+#include "windows/auxwindow.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace zelvo {
+
+// What the program reads of the computer around it. Tests replace these.
+struct Environment {
+    std::function<QDateTime()> now;        // the current local date and time
+    std::function<bool()> connectionProbe; // true when a dial-up connection is up
+    std::function<QString()> computerName; // the computer's name
+    static Environment system();           // the real clock, probe and name
+};
+
+// The main window: every box's text, every caption, colour and visibility
+// that the program changes, and the window's own fields. Each user action is
+// one member function; the window widgets only show this state and forward
+// the user's typing and clicks. Line breaks inside texts are CR LF.
+class Form1 {
+public:
+    Form1(Ui &ui, Environment environment = Environment::system());
+
+    static constexpr int cellBoxes = 33;   // boxes of the tape window
+    static constexpr int headBox = 16;     // the box under the head
+    static constexpr int chaserSquares = 37;
+
+    // ---- Window geometry (twips) ----------------------------------------
+    int Left = 0;                    // main window's left edge on the screen
+    int Top = 0;                     // main window's top edge on the screen
+    int Width = 9240;                // main window's width
+    int Height = 7410;               // main window's height
+    int screenWidth = 9240 * 2;      // screen width, set by the window before start-up
+    int screenHeight = 7410 * 2;     // screen height, set by the window before start-up
+
+    // ---- Tape and its window ---------------------------------------------
+    Tape tape;                                   // `Tape`: cells 0..10000
+    std::array<QString, cellBoxes> Text1;        // the 33 visible cells; Text1[16] is the head cell
+    std::array<QString, 3> Text4{"4984", "5000", "5016"}; // left edge, head, right edge
+
+    // ---- Machine boxes ------------------------------------------------------
+    QString Text2;                   // the rule table
+    QString Text3 = "DEFAULT";       // name of the last program file
+    QString Text5;                   // information line
+    QString Text6 = "1";             // current state
+    QString Text7 = "0\r\n";         // step counter
+    QString Text8 = "0";             // fill character of ERASE
+    QString Text9;                   // the computer's name
+    Colour Text2BackColor = colours::white;     // table background
+    Colour Text2ForeColor = colours::darkGreen; // table text colour
+
+    // ---- Buttons, scroll bars, check box, labels ----------------------------
+    QString Command1 = "RUN 1";      // RUN button caption
+    int HScroll1 = 1;                // diagram rotation, 1..100
+    int HScroll2 = 1;                // steps per RUN, 1..10
+    int Check1 = 1;                  // "Estrai": 1 ticked, 0 not
+    QString lungo = "LEN = 0";       // length measure caption
+    QString pippo = "VERIF";         // VERIF/TORNA caption
+    bool cancellaVisible = true;     // DEL button shown
+
+    // ---- Status strip and decoration ----------------------------------------
+    QString Label4 = "Label4";                   // time of use
+    QString Label5 = "Label5";                   // clock
+    QString Label6 = "Label6";                   // date
+    Colour Label7 = colours::blue;               // connection lamp
+    QString Label8 = "Non connesso";             // connection text
+    std::array<Colour, 2> Shape3{Colour{200, 200, 200}, Colour{200, 200, 200}}; // the two lamps beside the head
+    std::array<Colour, chaserSquares> Shape4{};  // the chaser column, Shape4[0] at the top
+
+    // ---- Picture areas --------------------------------------------------------
+    PictureBox Picture1;             // diagram and tape overview area
+
+    // ---- Auxiliary windows --------------------------------------------------
+    AuxWindow Form3{1275, 750};      // the splash tag
+    AuxWindow form2{7890, 7560};     // the manual
+    AuxWindow Autore{3150, 1650};    // the author window
+
+    // ---- Fields ----------------------------------------------------------------
+    RuleTable ruleTable;             // `RuleTable`: slots 0..255, never cleared
+    int ruleTotal = 0;               // rules read by the last parse of this press
+    qint16 stepsPerRun = 1;          // steps per RUN press, follows HScroll2
+    QString startTime;               // start-up time, seconds since midnight as text
+    QDateTime startMoment;           // start-up date and time, origin of the time of use
+    qint16 lenPhase = 0;             // 1: next press records the first cell; 2: the second
+    qint16 lenFirstCell = 0;         // cell of the first length press
+    qint16 lenSecondCell = 0;        // cell of the second length press
+    qint16 chaserIndex = 0;          // square that turns red at the next chaser step
+    qint16 checkMode = 0;            // 1 normal table look, 2 blanks shown as "@"
+    qint16 animationTick = 0;        // phase of the lamps and clock of the chaser
+    QString dlgFileName;             // last full path chosen in the file dialog
+
+    // ---- Start-up and exit ----------------------------------------------------
+    void Form_Load();
+    void HScroll2_Change(int value);
+    void Command2_Click();           // EXIT
+    void final_Click();              // menu Fine
+
+    // ---- Tape window ---------------------------------------------------------
+    void RefreshTapeWindow();        // cells to boxes; throws Failure outside the tape
+    void CommitTapeWindow();         // boxes to cells; throws Failure outside the tape
+    void ShiftTapeWindow(int delta); // commit, then move the window by delta cells
+    void Image2_Click();             // 10 cells left
+    void Image5_Click();             // 1 cell left
+    void Image7_Click();             // commit only
+    void Image6_Click();             // 1 cell right
+    void Image1_Click();             // 10 cells right
+    void Command3_Click();           // RESET
+
+    // ---- Tape entry, erase, length, overview ----------------------------------
+    void Command7_Click();           // EDIT
+    void Command8_Click();           // ERASE
+    void Text1_MouseDown(int index); // length measure
+    void Command9_Click();           // VIEW
+
+    // ---- Machine ------------------------------------------------------------------
+    int ParseRuleTable();            // Text2 into the rule table; throws Failure
+    void Command1_Click();           // RUN
+
+    // ---- Diagram, table check, files --------------------------------------------
+    void Command6_Click();           // CALCOLA
+    void pippo_Click();              // VERIF / TORNA
+    void cancella_Click();           // DEL
+    void Command4_Click();           // LOAD
+    void Command5_Click();           // SAVE
+
+    // ---- Status strip and auxiliary windows ------------------------------------
+    void Timer1_Timer();
+    void Man_Click();                // MANUALE
+    void AUT_Click();                // AUTORE
+
+    Ui &ui() { return ui_; }
+    Environment &environment() { return environment_; }
+
+private:
+    void commitWindowOnTape();       // commit of the boxes whose cells lie on the tape
+    void refreshWindowOnTape();      // refresh showing boxes off the tape empty
+
+    Ui &ui_;
+    Environment environment_;
+};
+
+// The error box of RUN and CALCOLA.
+inline const QString errorPrompt = QStringLiteral("Si e' verificato un errore, controllare la tabella degli stati");
+inline const QString errorTitle = QStringLiteral("ERRORE");
+
+} // namespace zelvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvo {
+
+// What the core asks of the windowing toolkit: its modal boxes, its file
+// dialogs, the yield to pending events and the end of the program. The
+// window supplies the real one; tests supply a fake.
+class Ui {
+public:
+    enum class Buttons { Ok, OkCancel };
+    enum class Reply { Ok, Cancel };
+
+    virtual ~Ui() = default;
+
+    // A modal message box without icon. Closing the box counts as Cancel.
+    virtual Reply messageBox(const QString &prompt, const QString &title, Buttons buttons) = 0;
+
+    // A modal input box whose top-left corner stands at (left, top) twips
+    // from the screen's top-left corner. Returns the edited text, or the
+    // empty text on Cancel. The prompt's line breaks are CR LF.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &defaultText, int left, int top) = 0;
+
+    // The open and save dialogs: the chosen full path, or the empty text
+    // when the user cancels. filter is the description shown for the
+    // files, pattern the names it selects ("*.pro").
+    virtual QString openFileName(const QString &filter, const QString &pattern) = 0;
+    virtual QString saveFileName(const QString &filter, const QString &pattern) = 0;
+
+    // Lets pending events (clicks, typing, timer ticks) run to their end.
+    virtual void doEvents() = 0;
+
+    // Ends the program at once: every window closes, nothing is saved.
+    virtual void quit() = 0;
+};
+
+} // namespace zelvo

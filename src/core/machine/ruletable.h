@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace zelvo {
+
+// The machine's program as five parallel arrays of texts, slots 0..255.
+// Slot 0 holds no rule; rules occupy slots 1, 2, ... in line order. The
+// slots are never cleared: a parse overwrites only the slots it reads.
+struct RuleTable {
+    static constexpr int slotCount = 256;
+
+    std::array<QString, slotCount> S1;      // current state
+    std::array<QString, slotCount> legge;   // symbol read
+    std::array<QString, slotCount> scrive;  // symbol written
+    std::array<QString, slotCount> va;      // move: "d", "s", "stop" or anything else
+    std::array<QString, slotCount> S2;      // next state; empty for a stop rule
+};
+
+} // namespace zelvo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/picturebox.h"
+
+class QPainter;
+
+namespace zelvo {
+
+// Pixels per twip on a screen of 96 dots per inch: 15 twips make a pixel.
+inline constexpr double twipsPerPixel = 15.0;
+
+// Paints a picture box's display list with painter, whose coordinates are
+// logical pixels (the painter's device takes care of the pixel ratio).
+// Lines and outlines are one pixel wide and antialiased.
+void renderPicture(QPainter &painter, const PictureBox &box);
+
+} // namespace zelvo

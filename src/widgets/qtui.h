@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/ui.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace zelvo {
+
+// The real boxes, dialogs and event yield, on Qt Widgets.
+class QtUi : public Ui {
+public:
+    // parent: the window the boxes belong to. beforeYield runs before every
+    // yield so the window can show the state the core has reached.
+    explicit QtUi(QWidget *parent = nullptr);
+
+    void setParent(QWidget *parent) { parent_ = parent; }
+    void setBeforeYield(std::function<void()> f) { beforeYield_ = std::move(f); }
+
+    Reply messageBox(const QString &prompt, const QString &title, Buttons buttons) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                     int left, int top) override;
+    QString openFileName(const QString &filter, const QString &pattern) override;
+    QString saveFileName(const QString &filter, const QString &pattern) override;
+    void doEvents() override;
+    void quit() override;
+
+private:
+    QWidget *parent_ = nullptr;
+    std::function<void()> beforeYield_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite twice:
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build.
+set -euo pipefail
+ZELVO_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$ZELVO_ROOT/tools/setup.sh"
+zelvo_install_missing
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1
+
+zelvo_build "$ZELVO_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZELVO_SANITIZE=ON
+zelvo_build "$ZELVO_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+status=0
+(cd "$ZELVO_ROOT/build-sanitize" && ctest --output-on-failure --parallel "$(nproc)") || status=1
+(cd "$ZELVO_ROOT/build" && ctest --output-on-failure --parallel "$(nproc)") || status=1
+exit $status
