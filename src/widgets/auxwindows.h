@@ -1,0 +1,76 @@
+#pragma once
+
+#include "windows/auxwindow.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QTextEdit;
+
+namespace zelvo {
+
+// The window's persistent drawing surface: its inner size in pixels filled
+// with base, then every band of its background painted over it in order.
+QImage paintBackground(const AuxWindow &window, const QColor &base);
+
+// A top-level window that shows one AuxWindow of the model: its place, its
+// visibility and its banded background, which it keeps in a pixmap and
+// redraws from there.
+class AuxWindowWidget : public QWidget {
+    Q_OBJECT
+public:
+    AuxWindowWidget(AuxWindow &model, Qt::WindowFlags flags);
+
+    // Shows the model: moves the window when the model's place changed or a
+    // new show was asked for, shows and raises it on a new show, hides it
+    // when the model says so, and repaints a newly painted background.
+    void syncFromModel();
+
+    const QPixmap &backgroundPixmap() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // The window's own colour, under the bands.
+    QColor baseColour_;
+
+private:
+    AuxWindow &model_;
+    QPixmap background_;
+    int paintedCount_ = -1;   // the model's paintCount last drawn
+    int shownCount_ = 0;      // the model's showCount last acted on
+    QPoint placed_{-1, -1};   // the model's place last applied (pixels)
+};
+
+// `form2`: the manual, a fixed tool window "Manuale" with the guide in a
+// read-only text box `Text1`.
+class ManualWindow : public AuxWindowWidget {
+    Q_OBJECT
+public:
+    explicit ManualWindow(AuxWindow &model);
+    QTextEdit *Text1;
+};
+
+// `Autore`: the author window "Autore" with the maker group's name `Label1`
+// and the contact address `Label2`.
+class AuthorWindow : public AuxWindowWidget {
+    Q_OBJECT
+public:
+    explicit AuthorWindow(AuxWindow &model);
+    QLabel *Label1;
+    QLabel *Label2;
+};
+
+// `Form3`: the borderless splash tag with the maker group's name `Label1`.
+class SplashTag : public AuxWindowWidget {
+    Q_OBJECT
+public:
+    explicit SplashTag(AuxWindow &model);
+    QLabel *Label1;
+};
+
+} // namespace zelvo
