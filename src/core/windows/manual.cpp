@@ -23,10 +23,11 @@ le celle da 1 a 10000 (esiste anche la cella 0, vuota,
 che non viene salvata). Sono abbastanza per ogni esercizio
 e stanno tutte in un file di 50 righe da 200 caratteri.
 La testina parte dalla cella 5000, a metà nastro, così il
-programma ha circa 5000 celle libere da ogni parte. Una
-regola che porta la testina oltre la cella 0 o la 10000
-ferma il RUN con il messaggio di errore: RESET riporta
-la testina alla cella 5000.
+programma ha circa 5000 celle libere da ogni parte.
+Le 33 celle visibili non possono uscire dal nastro: se la
+testina va oltre la cella 9984 o sotto la 16, RUN si ferma
+con la finestra di errore. RESET riporta la testina alla
+cella 5000.
 All'avvio ogni cella contiene 0: lo 0 fa da cella bianca.
 
 Per cominciare: premete LOAD e aprite somma.pro dalla
@@ -63,8 +64,8 @@ s = un passo a sinistra
 stop = la macchina scrive il simbolo e si ferma
 La regola di arresto non ha lo stato successivo:
 3,1,1,stop
-Un movimento diverso (D maiuscola, o, un campo vuoto)
-applica la regola ma lascia la testina dov'è.
+Un altro movimento (una D maiuscola, un'altra lettera, un
+campo vuoto) applica la regola ma lascia ferma la testina.
 
 La tabella finisce con una riga che contiene la parola fine.
 Le righe dopo fine non vengono lette: sono il posto giusto
@@ -201,9 +202,9 @@ non dà noia.
 A ogni RUN e a ogni CALCOLA la tabella viene scritta nel
 file "stati" della cartella corrente e riletta da lì: non
 usate quel nome per i vostri file.
-Con il programma trovate due esempi da caricare, nella
-cartella examples: somma.pro e vocali.pro, con i loro
-nastri (vedi gli esempi più avanti).
+Con il programma trovate esempi da caricare, nella
+cartella examples: fra gli altri somma.pro e vocali.pro,
+con i loro nastri (vedi gli esempi più avanti).
 ----------------------------------------
 RESET
 
@@ -247,7 +248,8 @@ Diciture sottostanti i menu.
 La striscia sotto il menu mostra, da sinistra:
 - il nome del computer (giallo su rosso scuro);
 - il tempo d'uso: ore, minuti e secondi da quando avete
-  aperto il programma ( 0: 1: 5 dopo 65 secondi);
+  aperto il programma (dopo 65 secondi si legge 0: 1: 5;
+  dopo 24 ore le ore ripartono da 0);
 - l'ora e la data, nel formato del sistema;
 - una piccola spia: blu con "Non connesso", rossa con
   "Connesso" quando è attiva una connessione remota
