@@ -28,16 +28,19 @@ QPointF toPixels(QPointF twips)
     return twips / twipsPerPixel;
 }
 
+constexpr int phases = 8;   // places of a circle's centre within a device pixel, per axis
+
 // One circle's look in device pixels: radius, outline width, colours and
-// where its centre falls inside a device pixel, in quarters.
+// where its centre falls inside a device pixel.
+
 struct SpriteKey {
     int radius64;      // radius in 1/64 device pixel
     int pen64;         // outline width in 1/64 device pixel
     QRgb outline;
     QRgb fill;         // 0 when the circle is not filled
     bool filled;
-    int phaseX;        // 0..3
-    int phaseY;        // 0..3
+    int phaseX;        // 0..phases - 1
+    int phaseY;        // 0..phases - 1
     friend bool operator==(const SpriteKey &, const SpriteKey &) = default;
 };
 
@@ -49,17 +52,17 @@ size_t qHash(const SpriteKey &k, size_t seed = 0)
 // A figure can hold tens of thousands of circles of a handful of looks:
 // each look is painted once into a small image, antialiased exactly as a
 // direct drawing, and then copied to the device pixel by pixel. The centre
-// moves by at most an eighth of a device pixel.
+// moves by at most a sixteenth of a device pixel.
 class CircleSprites {
 public:
     static constexpr double largest = 256;   // larger circles are drawn directly
 
-    // The image for key; its centre lies at (margin + phase) in both axes.
+    // The image for key; its centre lies at margin + phase / phases in each axis.
     const QImage &sprite(const SpriteKey &key, int margin)
     {
         if (const auto found = cache_.constFind(key); found != cache_.cend())
             return *found;
-        if (cache_.size() >= 512)
+        if (cache_.size() >= 1024)
             cache_.clear();
         QImage image(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -70,7 +73,7 @@ public:
         painter.setPen(pen);
         painter.setBrush(key.filled ? QBrush(QColor::fromRgb(key.fill)) : QBrush(Qt::NoBrush));
         const double radius = key.radius64 / 64.0;
-        painter.drawEllipse(QPointF(margin + key.phaseX / 4.0, margin + key.phaseY / 4.0), radius,
+        painter.drawEllipse(QPointF(margin + double(key.phaseX) / phases, margin + double(key.phaseY) / phases), radius,
                             radius);
         painter.end();
         return *cache_.insert(key, image);
@@ -198,13 +201,13 @@ public:
             const QPointF centre = toDevice_.map(toPixels(item.from));
             double x = std::floor(centre.x());
             double y = std::floor(centre.y());
-            int phaseX = int(std::lround((centre.x() - x) * 4));
-            int phaseY = int(std::lround((centre.y() - y) * 4));
-            if (phaseX == 4) {
+            int phaseX = int(std::lround((centre.x() - x) * phases));
+            int phaseY = int(std::lround((centre.y() - y) * phases));
+            if (phaseX == phases) {
                 phaseX = 0;
                 x += 1;
             }
-            if (phaseY == 4) {
+            if (phaseY == phases) {
                 phaseY = 0;
                 y += 1;
             }

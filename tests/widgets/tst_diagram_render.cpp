@@ -3,6 +3,7 @@
 #include "picturerenderer.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -45,6 +46,20 @@ double redInk(const QImage &image, double x, double top, double bottom)
     for (int row = int(top / twipsPerPixel * ratio); row < int(bottom / twipsPerPixel * ratio); ++row)
         ink += 255 - image.pixelColor(column, row).red();
     return ink / ratio;
+}
+
+// The largest difference of one colour channel between two images.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
 }
 
 } // namespace
@@ -103,6 +118,73 @@ private slots:
                     ++dark;
             }
         QVERIFY2(dark > 5 * ratio * ratio, qPrintable(QString::number(dark)));
+    }
+
+    // Circles and numbers take quicker roads than plain painter calls; they
+    // must look the same: numbers pixel for pixel, circles up to the
+    // antialiasing of a centre moved by at most an eighth of a pixel.
+    void sameAsPlainPainting_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QPointF>("place");      // twips
+        QTest::addColumn<QString>("text");       // printed, or empty for a circle
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<int>("tolerance");
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            const QByteArray r = "ratio " + QByteArray::number(ratio);
+            QTest::newRow(r + ", state number") << ratio << QPointF(1500, 750) << " 32767" << false << 0;
+            QTest::newRow(r + ", negative number between pixels")
+                << ratio << QPointF(1609, 757) << "-12.5" << false << 0;
+            QTest::newRow(r + ", rule label") << ratio << QPointF(1604, 752) << "00d" << false << 0;
+            QTest::newRow(r + ", state circle on a pixel")
+                << ratio << QPointF(1500, 750) << "" << true << 40;
+            QTest::newRow(r + ", state circle between pixels")
+                << ratio << QPointF(1611.5, 758.3) << "" << true << 40;
+            QTest::newRow(r + ", ring between pixels")
+                << ratio << QPointF(1608.7, 752.9) << "" << false << 40;
+        }
+    }
+    void sameAsPlainPainting()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QPointF, place);
+        QFETCH(QString, text);
+        QFETCH(bool, filled);
+        QFETCH(int, tolerance);
+
+        PictureBox box;
+        box.fillStyle = filled ? PictureBox::FillStyle::Solid : PictureBox::FillStyle::Transparent;
+        box.fillColor = colours::red;
+        box.currentX = place.x();
+        box.currentY = place.y();
+        if (text.isEmpty())
+            box.circle(place.x(), place.y(), 250, Colour{50, 0, 0});
+        else
+            box.print(text);
+        const QImage quick = render(box, ratio);
+
+        QImage plain(quick.size(), QImage::Format_RGB32);
+        plain.setDevicePixelRatio(ratio);
+        plain.fill(Qt::white);
+        QPainter painter(&plain);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        const QPointF at = place / twipsPerPixel;
+        if (text.isEmpty()) {
+            QPen pen(QColor(50, 0, 0), ratio);   // one pixel of the box
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.setBrush(filled ? QBrush(Qt::red) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(at, 250 / twipsPerPixel, 250 / twipsPerPixel);
+        } else {
+            painter.setPen(Qt::black);
+            painter.drawText(at + QPointF(0, QFontMetricsF(painter.font(), &plain).ascent()), text);
+        }
+        painter.end();
+
+        QVERIFY(quick != render(PictureBox(), ratio));   // something was drawn
+        const int difference = largestDifference(quick, plain);
+        QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
     }
 };
 
