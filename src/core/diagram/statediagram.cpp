@@ -48,8 +48,8 @@ double single(double value)
     return double(float(value));
 }
 
-// The number of a state name, as the boxes read numbers. A name too large
-// for a number (1e999) is an overflow.
+// The number of a state name, as the boxes read numbers. A name beyond the
+// largest number (a hexadecimal name of hundreds of digits) is an overflow.
 double stateNumber(const QString &name)
 {
     const double number = parseNumber(name);
