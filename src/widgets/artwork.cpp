@@ -58,11 +58,8 @@ void drawHeadShape(QPainter &p, double x, double top, double bottom, double half
 
 // A strip of tape cells from left to right at top with the given height.
 void drawTape(QPainter &p, double left, double top, double cellWidth, double height,
-              const QString &symbols, int highlighted)
+              const QString &symbols, int highlighted, const QFont &font)
 {
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(qMax(1, int(height * 0.62)));
     p.setFont(font);
     for (int i = 0; i < symbols.size(); ++i) {
         const QRectF cell(left + i * cellWidth, top, cellWidth, height);
@@ -188,20 +185,16 @@ void paintStates(QPainter &p, const QRectF &rect)
     p.drawPath(arc);
     p.setBrush(QColor(0, 100, 0));
     p.drawPolygon(QPolygonF{{22.8, 12}, {19.5, 10.5}, {23, 8.5}});
-    QFont font = p.font();
-    font.setPixelSize(7);
-    font.setBold(true);
-    p.setFont(font);
+    // The two states, the first one current.
     const QPointF centres[] = {{9, 19}, {23, 19}};
-    const char *names[] = {"1", "2"};
     for (int i = 0; i < 2; ++i) {
         p.setPen(QPen(QColor(20, 20, 120), 1.2));
         p.setBrush(QColor(255, 255, 210));
         p.drawEllipse(centres[i], 6, 6);
-        p.setPen(QColor(20, 20, 120));
-        p.drawText(QRectF(centres[i].x() - 6, centres[i].y() - 6, 12, 12), Qt::AlignCenter,
-                   QString::fromLatin1(names[i]));
     }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 120));
+    p.drawEllipse(centres[0], 2.2, 2.2);
 }
 
 void paintGear(QPainter &p, const QRectF &rect)
@@ -241,16 +234,17 @@ void paintStartUp(QPainter &p, const QRectF &rect)
     p.translate(rect.topLeft());
     p.scale(rect.width() / 333.0, rect.height() / 325.0);
 
-    QFont title = p.font();
+    // Two faces only, both bold: the title, and everything else.
+    const QFont plain = p.font();
+    QFont title = plain;
     title.setBold(true);
     title.setPixelSize(22);
+    QFont label = title;
+    label.setPixelSize(14);
     p.setFont(title);
     p.setPen(QColor(20, 50, 120));
     p.drawText(QRectF(0, 14, 333, 30), Qt::AlignCenter, QStringLiteral("Macchina di Turing"));
-    QFont subtitle = title;
-    subtitle.setPixelSize(15);
-    subtitle.setItalic(true);
-    p.setFont(subtitle);
+    p.setFont(label);
     p.setPen(QColor(150, 20, 20));
     p.drawText(QRectF(0, 44, 333, 22), Qt::AlignCenter, QStringLiteral("Zelvo Pro."));
 
@@ -273,9 +267,7 @@ void paintStartUp(QPainter &p, const QRectF &rect)
         p.setBrush(edges[k]);
         p.drawEllipse(dot, 3, 3);
     }
-    QFont stateFont = title;
-    stateFont.setPixelSize(13);
-    p.setFont(stateFont);
+    p.setFont(label);
     for (int k = 0; k < 3; ++k) {
         p.setPen(QPen(QColor(20, 20, 20), 1.2));
         p.setBrush(QColor(255, 255, 215));
@@ -289,7 +281,7 @@ void paintStartUp(QPainter &p, const QRectF &rect)
     const QString symbols = QStringLiteral("0110101");
     const double cell = 26;
     const double left = 166.5 - cell * symbols.size() / 2;
-    drawTape(p, left, 244, cell, 26, symbols, 3);
+    drawTape(p, left, 244, cell, 26, symbols, 3, label);
     p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
     p.drawLine(QPointF(left - 26, 244), QPointF(left, 244));
     p.drawLine(QPointF(left - 26, 270), QPointF(left, 270));
@@ -297,11 +289,7 @@ void paintStartUp(QPainter &p, const QRectF &rect)
     p.drawLine(QPointF(left + cell * symbols.size(), 270), QPointF(left + cell * symbols.size() + 26, 270));
     drawHeadShape(p, 166.5, 208, 240, 11);
 
-    QFont hint = p.font();
-    hint.setBold(false);
-    hint.setItalic(false);
-    hint.setPixelSize(11);
-    p.setFont(hint);
+    p.setFont(plain);
     p.setPen(QColor(70, 70, 70));
     p.drawText(QRectF(0, 288, 333, 30), Qt::AlignCenter,
                QStringLiteral("Scrivi la tabella degli stati e premi RUN"));
@@ -311,7 +299,7 @@ void paintStartUp(QPainter &p, const QRectF &rect)
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
+    for (int size : {16, 32, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

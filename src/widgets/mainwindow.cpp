@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace zelvo {
@@ -45,41 +46,6 @@ QRect twipsRect(int left, int top, int width, int height)
 QColor toQColor(Colour c)
 {
     return QColor(c.red, c.green, c.blue);
-}
-
-// "MS Sans Serif" 8.25 points, the size the layout was made for (11 pixels
-// at 96 dots per inch), or the nearest plain sans-serif font there is. A
-// wider font than the one the layout was made for (DejaVu Sans, the usual
-// fallback) is taken a pixel or two smaller, so that the captions fit their
-// controls as they do in the designed font.
-QFont windowFont(bool bold)
-{
-    static const int pixelSize = [] {
-        QFont font;
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
-        font.setStyleHint(QFont::SansSerif);
-        int size = 11;
-        // In the designed font the rule table's column header just fills
-        // its 113-pixel label, and "Attuale" the 33-pixel state caption.
-        for (; size > 9; --size) {
-            font.setPixelSize(size);
-            const QFontMetrics metrics(font);
-            if (metrics.horizontalAdvance(QStringLiteral("S1,legge,scrive,va,S2")) <= 112
-                && metrics.horizontalAdvance(QStringLiteral("Attuale")) <= 31)
-                break;
-        }
-        return size;
-    }();
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
 }
 
 // Qt's text boxes separate lines with a line feed (the document itself with
@@ -116,6 +82,38 @@ QString arrayName(const char *name, int index)
 
 } // namespace
 
+// "MS Sans Serif" 8.25 points, the size the layout was made for (11 pixels
+// at 96 dots per inch), or the nearest plain sans-serif font there is. A
+// wider font than the one the layout was made for (DejaVu Sans, the usual
+// fallback) is taken a pixel or two smaller, so that the captions fit their
+// controls as they do in the designed font.
+QFont designedFont(bool bold)
+{
+    const auto designed = [] {
+        QFont font;
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(11);
+        return font;
+    };
+    static const int pixelSize = [&designed] {
+        // In the designed font the rule table's column header just fills
+        // its 113-pixel label, and "Attuale" the 33-pixel state caption.
+        // Widths grow with the pixel size, so one measure tells the size.
+        const QFontMetricsF metrics(designed());
+        const double header = metrics.horizontalAdvance(QStringLiteral("S1,legge,scrive,va,S2")) / 113.0;
+        const double caption = metrics.horizontalAdvance(QStringLiteral("Attuale")) / 33.0;
+        const double excess = std::max(header, caption);
+        return excess <= 1.0 ? 11 : std::clamp(int(11.0 / excess), 9, 11);
+    }();
+    QFont font = designed();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 template <typename Handler>
 void MainWindow::forward(Handler &&handler)
 {
@@ -138,12 +136,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     // button. A close that the window manager still offers asks first, as
     // EXIT does.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(designedFont(false));
 
     buildMenus();
     auto *client = new FormSurface;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(px(clientWidth), px(clientHeight));
-    client->setFont(windowFont(false));
     setCentralWidget(client);
     buildControls(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -294,7 +292,7 @@ void MainWindow::userTyped(TextBinding &binding)
 
 void MainWindow::buildControls(QWidget *client)
 {
-    const QFont bold = windowFont(true);
+    const QFont bold = designedFont(true);
     const Colour scrollBarGrey{200, 200, 200};
 
     // ---- Decoration drawn on the window itself, under every control --------

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "qtui.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -20,6 +21,11 @@ namespace zelvo {
 
 class PictureView;
 class ShapeControl;
+
+// The font of the window's controls: "MS Sans Serif" 8.25 points or the
+// nearest plain sans-serif font, bold or not. The program's dialogs use it
+// too.
+QFont designedFont(bool bold);
 
 // The main window "Macchina di Turing - Zelvo Pro.": shows the Form1 model
 // and forwards the user's typing and clicks to it. Every control carries
