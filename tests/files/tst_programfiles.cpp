@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -340,6 +341,45 @@ private slots:
         for (int cell = 252; cell <= 400; ++cell)
             QCOMPARE(f.tape[cell], before[cell - 1]);
         QCOMPARE(f.tape[401], QStringLiteral("0"));  // the next line is its own
+    }
+
+    // ---- The worked example ----------------------------------------------------------------
+
+    // The example pair loads, runs to its end, and saves back as it was
+    // (the program with the one CR LF every save adds).
+    void examplePair()
+    {
+        const QString source = qEnvironmentVariable("ZELVO_SOURCE_DIR");
+        QVERIFY2(!source.isEmpty(), "ZELVO_SOURCE_DIR names the source folder");
+        const QString program = source + QStringLiteral("/examples/spostablocco.pro");
+        QTemporaryDir dir;
+        // RUN writes its scratch file into the current folder.
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+        Machine m;
+        Form1 &f = *m.form;
+        m.load(program);
+        QCOMPARE(f.Text5, QString());
+        QCOMPARE(f.Text3, QStringLiteral("spostablocco.pro"));
+        QVERIFY(f.Text2.startsWith(QStringLiteral("1,0,0,d,1\r\n")));
+        QCOMPARE(f.Text2.right(2), QStringLiteral("\r\n"));
+        const QStringList start{f.tape[5000], f.tape[5001], f.tape[5002], f.tape[5003]};
+        QCOMPARE(start, (QStringList{"1", "0", "0", "1"}));
+        QCOMPARE(f.Text1[16], QStringLiteral("1"));
+
+        m.save(dir.filePath("copia.pro"));
+        QCOMPARE(f.Text5, QString());
+        QCOMPARE(readBytes(dir.filePath("copia.nas")), readBytes(source + "/examples/spostablocco.nas"));
+        QCOMPARE(readBytes(dir.filePath("copia.pro")), readBytes(program) + crLf);
+
+        f.HScroll2_Change(10);
+        f.Command1_Click();
+        QCOMPARE(f.Text5, QStringLiteral("FINITO"));
+        QVERIFY(m.ui.messages.isEmpty());
+        const QStringList end{f.tape[5000], f.tape[5001], f.tape[5002], f.tape[5003]};
+        QCOMPARE(end, (QStringList{"0", "0", "1", "1"}));
     }
 
     // ---- Names -------------------------------------------------------------------------------
