@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,47 +73,78 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+template <typename W>
+W *control(MainWindow &window, const char *name)
+{
+    return window.findChild<W *>(QString::fromLatin1(name));
+}
+
 class TestFilesWindow : public QObject {
     Q_OBJECT
 private slots:
+    // LOAD: the chosen pair shows up in the table, the name box and the
+    // cells under the head.
     void loadThroughTheDialog()
     {
         QTemporaryDir dir;
+        QList<QByteArray> lines(50, QByteArray(200, '0'));
+        lines[24][199] = 'x';  // cell 5000, under the head
         writeFile(dir.filePath("somma.pro"), "1,0,1,stop\r\nfine\r\n");
-        writeFile(dir.filePath("somma.nas"), QByteArray(200, '1').append("\r\n").repeated(50));
+        writeFile(dir.filePath("somma.nas"), lines.join("\r\n") + "\r\n");
         MainWindow window;
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *load = control<QPushButton>(window, "Command4");
+        QVERIFY(load && control<QLineEdit>(window, "Text3") && control<QLineEdit>(window, "Text5")
+                && control<QPlainTextEdit>(window, "Text6") && control<QPlainTextEdit>(window, "Text2")
+                && control<QLineEdit>(window, "Text1(16)"));
+
         QString filter;
         bool typed = false;
         typeIntoFileDialog(dir.filePath("somma.pro"), &filter, &typed);
-        window.form().Command4_Click();
+        QTest::mouseClick(load, Qt::LeftButton);
         QVERIFY(typed);
         QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
-        QCOMPARE(window.form().Text5, QString());
+        QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("somma.pro"));
+        QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
+        QCOMPARE(control<QPlainTextEdit>(window, "Text6")->toPlainText(), QStringLiteral("1"));
+        QCOMPARE(control<QPlainTextEdit>(window, "Text2")->toPlainText(), QStringLiteral("1,0,1,stop\nfine\n"));
+        QCOMPARE(control<QLineEdit>(window, "Text1(16)")->text(), QStringLiteral("x"));
         QCOMPARE(window.form().Text2, QStringLiteral("1,0,1,stop\r\nfine\r\n"));
-        QCOMPARE(window.form().Text3, QStringLiteral("somma.pro"));
-        QCOMPARE(window.form().Text1[16], QStringLiteral("1"));
     }
 
+    // SAVE: what was typed into the table and into a cell ends up in the
+    // pair, under the typed name with ".pro" added.
     void saveThroughTheDialog()
     {
         QTemporaryDir dir;
         MainWindow window;
         window.show();
-        window.form().Text2 = QStringLiteral("1,0,1,stop\r\nfine");
-        window.form().Text1[16] = QStringLiteral("x");
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *table = control<QPlainTextEdit>(window, "Text2");
+        auto *head = control<QLineEdit>(window, "Text1(16)");
+        auto *save = control<QPushButton>(window, "Command5");
+        QVERIFY(table && head && save && control<QLineEdit>(window, "Text3") && control<QLineEdit>(window, "Text5"));
+        table->setFocus();
+        QTest::keyClicks(table, QStringLiteral("1,0,1,stop"));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClicks(table, QStringLiteral("fine"));
+        head->setFocus();
+        head->selectAll();
+        QTest::keyClicks(head, QStringLiteral("x"));
+
         QString filter;
         bool typed = false;
         typeIntoFileDialog(dir.filePath("ab"), &filter, &typed);
-        window.form().Command5_Click();
+        QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(typed);
         QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
-        QCOMPARE(window.form().Text5, QString());
-        QCOMPARE(window.form().Text3, QStringLiteral("ab.pro"));
+        QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("ab.pro"));
+        QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
         QCOMPARE(readFile(dir.filePath("ab.pro")), QByteArray("1,0,1,stop\r\nfine\r\n"));
         const QByteArray tape = readFile(dir.filePath("ab.nas"));
         QCOMPARE(tape.size(), 10100);
-        QCOMPARE(tape.at(24 * 202 + 199), 'x');  // cell 5000, under the head
+        QCOMPARE(tape.mid(24 * 202, 202), QByteArray(199, '0') + "x\r\n");
     }
 };
 
