@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -159,6 +158,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     forward([this] { form_.Form_Load(); });
     move(area.x() + px(form_.Left), area.y() + px(form_.Top));
 
+    timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, [this] { forward([this] { form_.Timer1_Timer(); }); });
