@@ -2,6 +2,8 @@
 
 #include "app/failure.h"
 #include "artwork.h"
+#include "auxwindows.h"
+#include "connectionprobe.h"
 #include "controls.h"
 #include "picturerenderer.h"
 
@@ -147,6 +149,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     layout()->activate();
 
     ui_.setBeforeYield([this] { syncFromModel(); });
+
+    // The auxiliary windows exist before start-up shows the splash tag, and
+    // the status strip asks the system whether a dial-up link is up.
+    form3_ = std::make_unique<SplashTag>(form_.Form3);
+    form2_ = std::make_unique<ManualWindow>(form_.form2);
+    autore_ = std::make_unique<AuthorWindow>(form_.Autore);
+    form_.environment().connectionProbe = [] { return platform::connectionProbe(); };
 
     // Start-up: the model centres the window on the screen it is given.
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -684,8 +693,16 @@ void MainWindow::syncFromModel()
         shape4_[k]->setFill(form_.Shape4[k]);
     picture1_->refresh();
 
-    // The auxiliary windows (manual form2, author window Autore, splash tag
-    // Form3) show their part of the model here.
+    // The auxiliary windows show their part of the model, unless the
+    // program is ending and every window has just been closed.
+    if (!ui_.quitRequested()) {
+        for (AuxWindowWidget *window : {static_cast<AuxWindowWidget *>(form3_.get()),
+                                        static_cast<AuxWindowWidget *>(form2_.get()),
+                                        static_cast<AuxWindowWidget *>(autore_.get())}) {
+            if (window)
+                window->syncFromModel();
+        }
+    }
 
     syncing_ = wasSyncing;
 }

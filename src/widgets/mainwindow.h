@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -19,8 +20,11 @@ class QScrollBar;
 
 namespace zelvo {
 
+class AuthorWindow;
+class ManualWindow;
 class PictureView;
 class ShapeControl;
+class SplashTag;
 
 // The font of the window's controls: "MS Sans Serif" 8.25 points or the
 // nearest plain sans-serif font, bold or not. The program's dialogs use it
@@ -112,6 +116,11 @@ private:
     Colour text2Back_;                       // Text2 colours as shown
     Colour text2Fore_;
     Colour label7Colour_;                    // Label7 colour as shown
+
+    // The auxiliary windows: top-level, without owner, one of each.
+    std::unique_ptr<SplashTag> form3_;       // the splash tag Form3
+    std::unique_ptr<ManualWindow> form2_;    // the manual form2
+    std::unique_ptr<AuthorWindow> autore_;   // the author window Autore
 };
 
 } // namespace zelvo

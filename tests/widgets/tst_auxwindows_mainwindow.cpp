@@ -1,0 +1,157 @@
+#include "auxwindows.h"
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace zelvo;
+
+// The auxiliary windows as the main window shows them.
+class TestAuxWindowsInMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window;
+
+    static QList<QWidget *> topLevels(const QString &name)
+    {
+        QList<QWidget *> found;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name)
+                found.append(w);
+        }
+        return found;
+    }
+
+    QWidget *single(const QString &name)
+    {
+        const QList<QWidget *> found = topLevels(name);
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+
+    void trigger(const char *action) { window->findChild<QAction *>(QLatin1String(action))->trigger(); }
+
+    // The window's centre lies over the centre of the main window as the
+    // model knows it.
+    void verifyCentred(QWidget *aux)
+    {
+        const Form1 &form = window->form();
+        const QPoint mainCentre((form.Left + form.Width / 2) / 15, (form.Top + form.Height / 2) / 15);
+        const QPoint auxCentre = aux->pos() + QPoint(aux->width() / 2, aux->height() / 2);
+        QVERIFY2((mainCentre - auxCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("main centre %1,%2, window centre %3,%4")
+                                .arg(mainCentre.x()).arg(mainCentre.y()).arg(auxCentre.x()).arg(auxCentre.y())));
+    }
+
+    // Moves the main window and waits until the model knows its new place.
+    void moveMainWindow(QPoint by)
+    {
+        const QPoint target = window->pos() + by;
+        window->move(target);
+        QTRY_COMPARE(QPoint(window->form().Left, window->form().Top), target * 15);
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    // Start-up: the blue splash tag shows, the manual and the author window
+    // are built but hidden; one window of each.
+    void startUp()
+    {
+        QWidget *tag = single(QStringLiteral("Form3"));
+        QVERIFY(tag);
+        QVERIFY(tag->isVisible());
+        QCOMPARE(tag->size(), QSize(85, 50));
+        QCOMPARE(static_cast<AuxWindowWidget *>(tag)->backgroundPixmap().toImage().pixelColor(40, 49),
+                 QColor(0, 0, 251));
+        for (const QString &name : {QStringLiteral("form2"), QStringLiteral("Autore")}) {
+            QVERIFY(single(name));
+            QVERIFY(!single(name)->isVisible());
+        }
+    }
+
+    // The tag hangs on the main window's left edge and follows it.
+    void splashTagFollows()
+    {
+        QWidget *tag = single(QStringLiteral("Form3"));
+        QVERIFY(tag);
+        // 1190 twips left of and 200 twips below the main window's corner.
+        moveMainWindow(QPoint(40, 30));
+        QTRY_COMPARE(tag->pos(), window->pos() + QPoint(-79, 13));
+        moveMainWindow(QPoint(-70, 5));
+        QTRY_COMPARE(tag->pos(), window->pos() + QPoint(-79, 13));
+    }
+
+    // "MANUALE" twice leaves one manual window, centred over the main window.
+    void manualTwice()
+    {
+        trigger("Man");
+        QWidget *manual = single(QStringLiteral("form2"));
+        QVERIFY(manual);
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->windowTitle(), QStringLiteral("Manuale"));
+        verifyCentred(manual);
+        manual->move(manual->pos() + QPoint(-50, 20));
+        trigger("Man");
+        QCOMPARE(topLevels(QStringLiteral("form2")).size(), 1);
+        QVERIFY(manual->isVisible());
+        verifyCentred(manual);
+    }
+
+    // Moving the main window and then choosing "AUTORE" centres the author
+    // window over the new place; a closed author window opens again.
+    void authorFollowsMovedMainWindow()
+    {
+        trigger("AUT");
+        QWidget *author = single(QStringLiteral("Autore"));
+        QVERIFY(author);
+        verifyCentred(author);
+        author->close();
+        QVERIFY(!author->isVisible());
+        moveMainWindow(QPoint(60, -25));
+        trigger("AUT");
+        QVERIFY(author->isVisible());
+        verifyCentred(author);
+    }
+
+    // Last: the confirmed exit closes every window, the auxiliary ones
+    // included, and nothing shows them again.
+    void exitClosesThem()
+    {
+        trigger("Man");
+        QVERIFY(single(QStringLiteral("form2"))->isVisible());
+        auto *poll = new QTimer(this);
+        poll->setInterval(5);
+        connect(poll, &QTimer::timeout, this, [poll] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                poll->stop();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll->start();
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [this] { trigger("final"); });
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(window->qtUi().quitRequested());
+        for (const QString &name : {QStringLiteral("Form3"), QStringLiteral("form2"), QStringLiteral("Autore")})
+            QVERIFY2(!single(name)->isVisible(), qPrintable(name));
+    }
+};
+
+QTEST_MAIN(TestAuxWindowsInMainWindow)
+#include "tst_auxwindows_mainwindow.moc"
