@@ -73,10 +73,13 @@ int main(int argc, char *argv[])
                 w->syncFromModel();
         });
         idle.start(100);
-    } else if (mode == QStringLiteral("program")) {
-        window = std::make_unique<zelvo::MainWindow>();
+    } else if (mode == QStringLiteral("program") || mode == QStringLiteral("noprobe")) {
+        auto main = std::make_unique<zelvo::MainWindow>();
+        if (mode == QStringLiteral("noprobe"))
+            main->form().environment().connectionProbe = [] { return false; };
+        window = std::move(main);
     } else {
-        std::fprintf(stderr, "usage: bench_idle [program|strip|baseline] [seconds]\n");
+        std::fprintf(stderr, "usage: bench_idle [program|noprobe|strip|baseline] [seconds]\n");
         return 2;
     }
     if (window)

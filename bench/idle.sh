@@ -10,6 +10,6 @@ bench="$build/bench/bench_idle"
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 fi
-for mode in baseline strip program; do
+for mode in baseline strip program noprobe; do
     "$bench" "$mode" "$seconds"
 done

@@ -1,5 +1,7 @@
 #include "connectionprobe.h"
 
+#include <QElapsedTimer>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -65,11 +67,21 @@ bool connectionProbe() noexcept
 
 bool connectionProbe() noexcept
 {
+    // Reading the interface list is a kernel round trip of about a tenth of
+    // a millisecond, and the status strip asks ten times a second: the list
+    // is read again once the last answer is a second old. A link that comes
+    // up or goes down shows on the lamp within a second.
+    static QElapsedTimer age;
+    static bool connected = false;
+    if (age.isValid() && age.elapsed() < 1000)
+        return connected;
     try {
-        return dialUpConnected(systemInterfaces());
+        connected = dialUpConnected(systemInterfaces());
     } catch (...) {
-        return false;
+        connected = false;
     }
+    age.start();
+    return connected;
 }
 
 #endif

@@ -18,10 +18,11 @@ bool dialUpConnected(const QList<InterfaceState> &interfaces);
 // The computer's network interfaces as the system reports them now.
 QList<InterfaceState> systemInterfaces();
 
-// Is a dial-up connection up at this moment? Asked afresh on every call;
-// never fails and never waits: any failure of the system answers false.
-// Windows reads the remote access service's "Remote Connection" value from
-// the registry; elsewhere the answer is dialUpConnected(systemInterfaces()).
+// Is a dial-up connection up at this moment? Never fails and never waits:
+// any failure of the system answers false. Windows reads the remote access
+// service's "Remote Connection" value from the registry on every call;
+// elsewhere the answer is dialUpConnected(systemInterfaces()), read afresh
+// when the last reading is a second old. Call it from one thread only.
 bool connectionProbe() noexcept;
 
 } // namespace zelvo::platform
