@@ -6,6 +6,7 @@
 #include "connectionprobe.h"
 #include "controls.h"
 #include "picturerenderer.h"
+#include "status/statusstrip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,6 +167,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     form_.Height = qRound(height() * twipsPerPixel);
     forward([this] { form_.Form_Load(); });
     move(area.x() + px(form_.Left), area.y() + px(form_.Top));
+    // The splash tag hangs on the window from the start, not only from the
+    // first tick on.
+    hangSplashTag(form_);
+    syncFromModel();
 
     timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));

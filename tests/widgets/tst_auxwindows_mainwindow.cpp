@@ -68,13 +68,19 @@ private slots:
 
     void cleanup() { window.reset(); }
 
-    // Start-up: the blue splash tag shows, the manual and the author window
-    // are built but hidden; one window of each.
+    // Start-up: the blue splash tag shows, already hanging on the main
+    // window before the first tick; the manual and the author window are
+    // built but hidden; one window of each.
     void startUp()
     {
+        window.reset();
+        window = std::make_unique<MainWindow>();
         QWidget *tag = single(QStringLiteral("Form3"));
         QVERIFY(tag);
         QVERIFY(tag->isVisible());
+        const Form1 &form = window->form();
+        QCOMPARE(form.animationTick, qint16(0));
+        QCOMPARE(tag->pos(), QPoint(qRound((form.Left - 1190) / 15.0), qRound((form.Top + 200) / 15.0)));
         QCOMPARE(tag->size(), QSize(85, 50));
         QCOMPARE(static_cast<AuxWindowWidget *>(tag)->backgroundPixmap().toImage().pixelColor(40, 49),
                  QColor(0, 0, 251));

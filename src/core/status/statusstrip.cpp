@@ -33,6 +33,12 @@ QString timeOfUse(qint64 elapsedMilliseconds)
 
 } // namespace
 
+void hangSplashTag(Form1 &form)
+{
+    form.Form3.Left = form.Left - tagLeftOffset;
+    form.Form3.Top = form.Top + tagTopOffset;
+}
+
 QString clockFormat(const QLocale &locale)
 {
     // The long time format carries the seconds, which the clock should show,
@@ -60,9 +66,7 @@ QString clockFormat(const QLocale &locale)
 // connection lamp, in this order. It touches none of the machine's boxes.
 void Form1::Timer1_Timer()
 {
-    // The splash tag follows the main window.
-    Form3.Left = Left - tagLeftOffset;
-    Form3.Top = Top + tagTopOffset;
+    hangSplashTag(*this);
 
     // Lamp colours from the phase on entry: x runs 0.1 .. 6.3 radians.
     const double x = double(float(animationTick)) / 10.0;
