@@ -249,6 +249,54 @@ private slots:
         QCOMPARE(cells(f, head - 1, 3), aroundHead);
     }
 
+    // A press that ends before its last step keeps the steps it ran but
+    // leaves the counter as it was.
+    void pressEndsEarly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("startHead");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("yields");
+        QTest::addColumn<int>("written");   // cells from the start that hold "w"
+        QTest::newRow("no rule at step 2") << table({"1,0,w,d,2", "fine"}) << 5000
+                                           << "STATO VUOTO" << 0 << 5001 << "2" << 2 << 1;
+        QTest::newRow("stop at step 3") << table({"1,0,w,d,2", "2,0,w,d,3", "3,0,w,stop", "fine"}) << 5000
+                                        << "FINITO" << 0 << 5002 << "" << 3 << 3;
+        QTest::newRow("tape end at step 2") << table({"1,0,w,d,2", "2,0,w,d,3", "fine"}) << 9983
+                                            << "" << 1 << 9985 << "3" << 2 << 2;
+    }
+    void pressEndsEarly()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, startHead);
+        QFETCH(QString, info);
+        QFETCH(int, errors);
+        QFETCH(int, head);
+        QFETCH(QString, state);
+        QFETCH(int, yields);
+        QFETCH(int, written);
+
+        Machine m;
+        Form1 &f = m.form;
+        f.Text2 = text;
+        f.Text7 = QStringLiteral("40");
+        f.HScroll2_Change(4);
+        placeHead(f, startHead);
+        f.Command1_Click();
+
+        QCOMPARE(f.Text5, info);
+        compareErrorBox(m.ui, errors);
+        QCOMPARE(f.Text4[1], plainNumber(head));
+        QCOMPARE(f.Text6, state);
+        QCOMPARE(m.ui.doEventsCount, yields);
+        QCOMPARE(f.Text7, QStringLiteral("40"));
+        QCOMPARE(cells(f, startHead, written), QStringList(written, QStringLiteral("w")));
+        QCOMPARE(f.tape[startHead + written], QStringLiteral("0"));
+    }
+
     void stateWithLineBreakMatchesNothing()
     {
         Machine m;
