@@ -156,23 +156,23 @@ private slots:
         QCOMPARE(lines.size(), 51);   // the last line break ends the file
         QVERIFY(lines.last().isEmpty());
 
-        Machine m;
-        Form1 &f = m.form;
         for (int n = 0; n < 50; ++n) {
             QCOMPARE(lines.at(n).size(), 201);
             QVERIFY(lines.at(n).endsWith('\r'));
-            for (int j = 0; j < 200; ++j)
-                f.tape[n * 200 + j + 1] = QString(QChar::fromLatin1(lines.at(n).at(j)));
         }
-        f.RefreshTapeWindow();
-        int ones = 0;
-        for (int cell = 1; cell <= Tape::lastCell; ++cell)
-            ones += f.tape[cell] == u"1";
-        QCOMPARE(ones, 2);
-        QCOMPARE(cells(f, 5000, 4), QStringList({"1", "0", "0", "1"}));
+        QCOMPARE(tapeBytes.count('1'), 2);
 
-        f.Text2 = decodeAnsi(programBytes);
+        // Loaded as a user loads it, then one press of 10 steps.
+        Machine m;
+        Form1 &f = m.form;
+        m.ui.openAnswers << base + QStringLiteral(".pro");
+        f.Command4_Click();
+        QCOMPARE(f.Text5, QString());
+        QCOMPARE(f.Text2, decodeAnsi(programBytes));
         QVERIFY(f.Text2.startsWith(spostablocco));
+        QCOMPARE(cells(f, 5000, 4), QStringList({"1", "0", "0", "1"}));
+        QCOMPARE(QStringList({f.Text1[16], f.Text1[17], f.Text1[18], f.Text1[19]}), QStringList({"1", "0", "0", "1"}));
+
         f.HScroll2_Change(10);
         f.Command1_Click();
         QCOMPARE(f.ruleTotal, 8);
