@@ -1,7 +1,211 @@
+#include "app/failure.h"
 #include "app/form1.h"
+#include "files/ansitext.h"
+
+#include <QFile>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace zelvo {
 
-int Form1::ParseRuleTable() { return 0; }
+namespace {
+
+// The scratch file of the parse, in the current folder. It always holds the
+// table of the last parse and is never deleted.
+const QString scratchName = QStringLiteral("stati");
+
+// Overwrites the file in place and cuts off whatever an earlier, longer
+// table left beyond the new end. Truncating to nothing first would give the
+// same file, but makes ext4 push the data to disk at the close, which costs
+// milliseconds on every press.
+void writeScratch(const QByteArray &bytes)
+{
+    QFile file(scratchName);
+    if (!file.open(QIODevice::ReadWrite))
+        throw Failure("cannot create the scratch file stati");
+    const bool longer = file.size() > bytes.size();
+    if (file.write(bytes) != bytes.size() || !file.flush() || (longer && !file.resize(bytes.size())))
+        throw Failure("cannot write the scratch file stati");
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure("cannot write the scratch file stati");
+}
+
+QByteArray readScratch()
+{
+    QFile file(scratchName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure("cannot open the scratch file stati");
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure("cannot read the scratch file stati");
+    return bytes;
+}
+
+// Windows-1252 keeps the ASCII characters as they are, so the common table
+// of plain ASCII needs no converter; anything else goes through the code
+// page, which refuses a character it cannot store.
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QByteArray scratchBytes(const QString &table)
+{
+    const QString text = table + QStringLiteral("\r\n");
+    if (isAscii(text))
+        return text.toLatin1();
+    const std::optional<QByteArray> bytes = encodeAnsi(text);
+    if (!bytes)
+        throw Failure("the rule table holds a character the code page cannot store");
+    return *bytes;
+}
+
+QString scratchText(const QByteArray &bytes)
+{
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeAnsi(bytes);
+}
+
+// True when the line holds "fine" anywhere: the line that ends the table.
+bool endsTable(QStringView line)
+{
+    for (qsizetype at = 0; at + 4 <= line.size(); ++at) {
+        if (line[at] == u'f' && line[at + 1] == u'i' && line[at + 2] == u'n' && line[at + 3] == u'e')
+            return true;
+    }
+    return false;
+}
+
+// Reads a text line by line, as splitLines cuts it: a line ends at CR LF,
+// at CR alone or at LF alone, the terminator is not part of the line, and
+// the last line may lack one. The lines are views into the text.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : text_(text) {}
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    QStringView readLine()
+    {
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != u'\r' && text_[pos_] != u'\n')
+            ++pos_;
+        const QStringView line = text_.sliced(start, pos_ - start);
+        if (pos_ < text_.size()) {
+            if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')
+                ++pos_;
+            ++pos_;
+        }
+        return line;
+    }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+};
+
+// Stores a field into its slot. A slot that already holds the same text is
+// left alone, so parsing an unchanged table again allocates nothing.
+void store(QString &slot, QStringView field)
+{
+    if (slot != field)
+        slot = field.toString();
+}
+
+// One rule line, cut at its commas. Positions count characters from 1; a
+// position of 0 means "no comma".
+class Line {
+public:
+    explicit Line(QStringView text) : text_(text) {}
+
+    qsizetype length() const { return text_.size(); }
+
+    // The position of the first comma at or after from, or 0.
+    qsizetype nextComma(qsizetype from) const
+    {
+        for (qsizetype index = from - 1; index < text_.size(); ++index) {
+            if (text_[index] == u',')
+                return index + 1;
+        }
+        return 0;
+    }
+
+    // count characters from start, fewer if the line ends first, empty if
+    // start lies beyond the end. A negative count is a malformed line.
+    QStringView piece(qsizetype start, qsizetype count) const
+    {
+        if (count < 0)
+            throw Failure("malformed rule line");
+        if (start > text_.size())
+            return {};
+        return text_.sliced(start - 1, std::min(count, text_.size() - start + 1));
+    }
+
+private:
+    QStringView text_;
+};
+
+// Cuts one line into slot. Each field is stored as soon as it is cut, so a
+// line that fails halfway leaves its first fields in the slot.
+void cutLine(RuleTable &rules, int slot, QStringView text)
+{
+    if (slot >= RuleTable::slotCount)
+        throw Failure("more than 255 rules");
+    const Line line(text);
+
+    qsizetype start = 1;
+    const qsizetype comma1 = line.nextComma(start);
+    store(rules.S1[slot], line.piece(start, comma1 - start));
+
+    start = comma1 + 1;
+    const qsizetype comma2 = line.nextComma(start);
+    store(rules.legge[slot], line.piece(start, comma2 - start));
+
+    start = comma2 + 1;
+    const qsizetype comma3 = line.nextComma(start);
+    store(rules.scrive[slot], line.piece(start, comma3 - start));
+
+    start = comma3 + 1;
+    qsizetype comma4 = line.nextComma(start);
+    if (comma4 == 0)
+        comma4 = line.length() + 1;
+    store(rules.va[slot], line.piece(start, comma4 - start));
+
+    if (rules.va[slot] == u"stop") {
+        store(rules.S2[slot], QStringView());
+    } else {
+        start = comma4 + 1;
+        store(rules.S2[slot], line.piece(start, line.length() + 1 - start));
+    }
+}
+
+} // namespace
+
+// The table goes out to the scratch file exactly as the box holds it, plus
+// a line break, and is read back line by line up to the first line that
+// contains "fine". A character the code page cannot store fails the parse
+// rather than reaching the rules changed.
+int Form1::ParseRuleTable()
+{
+    writeScratch(scratchBytes(Text2));
+    const QString text = scratchText(readScratch());
+    LineReader reader(text);
+    int slot = 1;
+    while (!reader.atEnd()) {
+        const QStringView line = reader.readLine();
+        if (endsTable(line))
+            break;
+        cutLine(ruleTable, slot, line);
+        ++slot;
+    }
+    ruleTotal = slot - 1;
+    return ruleTotal;
+}
 
 } // namespace zelvo
