@@ -6,7 +6,8 @@
 //   bench_batch [BITS] [PATH-OF-zelvo-run]      (BITS 25 by default)
 //
 // zelvo-run is timed as a whole program (start, load, run, report); the
-// engine inside it is also timed on its own, in this process.
+// engine inside it is also timed on its own, in this process, and so are
+// the first presses of RUN, for comparison.
 
 #include "app/form1.h"
 #include "machine/batchmachine.h"
@@ -180,6 +181,30 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Pressing RUN, for comparison: the first presses of the same machine.
+    constexpr int presses = 2000;
+    qint64 pressTime = 0;
+    {
+        QuietUi ui;
+        ui.path = base + QStringLiteral(".pro");
+        zelvo::Form1 form(ui);
+        form.Form_Load();
+        form.HScroll2_Change(10);
+        form.Command4_Click();
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(folder.path()); // the scratch file of every press
+        QElapsedTimer clock;
+        clock.start();
+        for (int press = 0; press < presses; ++press)
+            form.Command1_Click();
+        pressTime = clock.nsecsElapsed();
+        QDir::setCurrent(here);
+        if (form.Text7 != QString::number(presses * 10)) {
+            std::fprintf(stderr, "the presses did not run: counter %s\n", qPrintable(form.Text7));
+            return 1;
+        }
+    }
+
     // Both must have run the same machine to the same end.
     QByteArray expectedTape;
     for (int cell = lsbCell - bits; cell <= lsbCell + 1; ++cell)
@@ -198,6 +223,8 @@ int main(int argc, char *argv[])
                 double(runTime) / 1e9, runRate / 1e6, runRate / loopRate);
     std::printf("  BatchMachine only   %8.3f s  %7.1f million steps/s  (%.2f of the loop)\n",
                 double(engineTime) / 1e9, engineRate / 1e6, engineRate / loopRate);
+    std::printf("  pressing RUN         %8.3f s  %7.3f million steps/s  (%d presses of 10 steps)\n",
+                double(pressTime) / 1e9, rate(presses * 10LL, pressTime) / 1e6, presses);
     if (!same) {
         std::printf("  MISMATCH: zelvo-run said %s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
         return 1;

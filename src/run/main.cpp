@@ -10,8 +10,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -109,16 +107,10 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 low, qint64 high)
     return value;
 }
 
-bool readable(const QString &path)
-{
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-}
-
 // Shows how far a long run has come, about once a second, on a terminal.
 class Progress {
 public:
-    Progress() : enabled_(isatty(STDERR_FILENO) != 0) { clock_.start(); }
+    explicit Progress(qint64 limit) : enabled_(isatty(STDERR_FILENO) != 0), limit_(limit) { clock_.start(); }
     ~Progress() { clear(); }
 
     void operator()(qint64 steps)
@@ -129,7 +121,8 @@ public:
         if (now - shownAt_ < 1000)
             return;
         shownAt_ = now;
-        std::fprintf(stderr, "\rzelvo-run: %lld passi eseguiti...", static_cast<long long>(steps));
+        std::fprintf(stderr, "\rzelvo-run: %lld passi eseguiti (limite %lld)...", static_cast<long long>(steps),
+                     static_cast<long long>(limit_));
         std::fflush(stderr);
         shown_ = true;
     }
@@ -142,6 +135,7 @@ public:
 
 private:
     bool enabled_;
+    qint64 limit_;
     bool shown_ = false;
     QElapsedTimer clock_;
     qint64 shownAt_ = 0;
@@ -280,19 +274,24 @@ int main(int argc, char *argv[])
     const bool trace = parser.isSet(traceOption);
 
     // ---- The machine, loaded as LOAD loads it ----------------------------
-    if (!readable(program)) {
-        say(QStringLiteral("impossibile leggere il programma ") + run::quoted(program));
-        return Unreadable;
-    }
     run::HeadlessUi ui;
     Form1 loaded(ui);
     loaded.Form_Load();
     loaded.HScroll2_Change(steps);
     ui.openPath = program;
+    // A text no program file can give (LOAD refuses a file holding NUL):
+    // still there afterwards, it says that the program was not read.
+    const QString unread(1, QChar(0));
+    loaded.Text2 = unread;
     loaded.Command4_Click();
+    if (loaded.Text2 == unread) {
+        say(QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
+            + QStringLiteral(": manca o non e' un file di testo"));
+        return Unreadable;
+    }
     if (loaded.Text5 == QLatin1String("File non trovato") && inputs.isEmpty()) {
         say(QStringLiteral("impossibile leggere il nastro del programma ") + run::quoted(program)
-            + QStringLiteral(": il file .nas accanto manca, e' incompleto o il nome non contiene \".pro\""));
+            + QStringLiteral(": il file .nas accanto manca o e' incompleto, o il nome non finisce in \".pro\""));
         return Unreadable;
     }
     loaded.Text5.clear();
@@ -312,7 +311,7 @@ int main(int argc, char *argv[])
     options.maxSteps = maxSteps;
     if (scratch.isValid())
         options.scratchFolder = scratch.path();
-    Progress progress;
+    Progress progress(maxSteps);
     options.progress = [&progress](qint64 done) { progress(done); };
     if (trace) {
         options.trace = [json](const BatchMachine::Step &step) {
