@@ -53,7 +53,10 @@ public:
         }
         s.state = chance(8) ? QStringLiteral("1\r\n") : state();
         s.head = head();
-        s.counter = chance(3) ? QStringLiteral("0\r\n") : QString::number(pick(0, 100000));
+        static const QStringList oddCounters{"999999999999990", "2.5", "-7", "12b"};
+        s.counter = chance(3) ? QStringLiteral("0\r\n")
+                    : chance(10) ? any(oddCounters)
+                                 : QString::number(pick(0, 100000));
 
         for (qint64 cell = s.head - 40; cell <= s.head + 40; ++cell) {
             if (Tape::isValid(cell) && chance(2))
@@ -311,8 +314,12 @@ private slots:
                     result.outcome != BatchMachine::Outcome::StatoVuoto
                     && result.failure != BatchMachine::FailurePoint::HeadOffTape;
                 QVERIFY2(pressUi.doEventsCount == result.steps + (lastStepFound ? 0 : 1), what);
-                const double counted = parseNumber(pressed.Text7) - parseNumber(start.counter);
-                QVERIFY2(double(result.presses * start.stepsPerRun) == counted, what);
+                // Presses that ran to their end, as the counter tells them
+                // while it stays well below the range where it rounds.
+                if (parseNumber(start.counter) < 1e12) {
+                    const double counted = parseNumber(pressed.Text7) - parseNumber(start.counter);
+                    QVERIFY2(double(result.presses * start.stepsPerRun) == counted, what);
+                }
             }
             QCOMPARE(tracedResult.steps, fastResult.steps);
             QCOMPARE(tracedResult.outcome, fastResult.outcome);

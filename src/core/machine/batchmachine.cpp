@@ -291,8 +291,10 @@ void Engine::finish()
 {
     const qint64 steps = result_.steps;
     const qint64 perPress = form_.stepsPerRun;
-    // The step that ended the batch, counted from 0: the executed stop rule
-    // or failing move, or the step that found no rule or an invalid head.
+    // Presses that ran all their steps. The step that ended the batch lies
+    // in a press left unfinished: it is step number `steps` counted from 0
+    // when it applied no rule (no match, head off the tape), `steps - 1`
+    // when it did (the stop rule, a move whose refresh failed).
     const bool lastStepRan = result_.outcome == BatchMachine::Outcome::Finito || failedMove_;
     if (result_.outcome == BatchMachine::Outcome::StepLimit)
         result_.presses = steps / perPress;
@@ -350,13 +352,15 @@ void Engine::finish()
     }
 
     if (result_.presses > 0) {
+        // Below 1e15 the counter's text is its exact whole number, so the
+        // presses' additions add up to one.
         const double counter = parseNumber(form_.Text7);
         const double added = double(result_.presses) * double(perPress);
-        if (whole(counter) && added < 1e12) {
+        if (counter == std::floor(counter) && std::fabs(counter) < 1e15 && std::fabs(counter + added) < 1e15) {
             form_.Text7 = plainNumber(counter + added);
         } else {
-            // A counter that is not a plain whole number goes through the
-            // text once per press, exactly as the presses round it.
+            // Any other counter goes through the text once per press,
+            // rounded as each press rounds it.
             for (qint64 press = 0; press < result_.presses; ++press)
                 form_.Text7 = plainNumber(parseNumber(form_.Text7) + double(perPress));
         }
