@@ -3,25 +3,115 @@
 #include "app/form1.h"
 #include "qtui.h"
 
+#include <QFont>
 #include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
 
 namespace zelvo {
 
+class PictureView;
+class ShapeControl;
+
+// The font of the window's controls: "MS Sans Serif" 8.25 points or the
+// nearest plain sans-serif font, bold or not. The program's dialogs use it
+// too.
+QFont designedFont(bool bold);
+
 // The main window "Macchina di Turing - Zelvo Pro.": shows the Form1 model
-// and forwards the user's typing and clicks to it.
+// and forwards the user's typing and clicks to it. Every control carries
+// its model name as objectName ("Text1(16)", "Command1", "HScroll2", ...).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Form1 &form() { return form_; }
+    QtUi &qtUi() { return ui_; }
 
-    // Shows the model's current state in every widget.
+    // Shows the model's current state in every widget. A widget is set only
+    // where its value differs from the model, so the caret of a box being
+    // typed into stays put and a tick that changed nothing costs nearly
+    // nothing.
     void syncFromModel();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A box whose text lives in the model. shown is the model text the
+    // widget holds, so a sync compares against it and not against the
+    // widget's own (line-feed) form of the text.
+    struct TextBinding {
+        QLineEdit *line = nullptr;       // single-line box, or
+        QPlainTextEdit *plain = nullptr; // multi-line box
+        QString *model = nullptr;        // its text in the model
+        QString shown;                   // the model text last shown or typed
+        bool oneCharacter = false;       // a box that takes one typed character
+    };
+    // A label or button caption that lives in the model.
+    struct CaptionBinding {
+        QWidget *widget = nullptr;
+        const QString *model = nullptr;
+        QString shown;
+    };
+
+    void buildMenus();
+    void buildControls(QWidget *client);
+    void placeOnScreen();
+
+    QLineEdit *addLineEdit(QWidget *parent, const QString &name, int left, int top, int width, int height);
+    QPlainTextEdit *addTextArea(QWidget *parent, const QString &name, int left, int top, int width, int height);
+    QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption,
+                           int left, int top, int width, int height);
+    QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption,
+                     int left, int top, int width, int height);
+    void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter);
+    void bindCaption(QWidget *widget, const QString *model);
+
+    // Runs one handler of the model, then shows the model. A failure
+    // escaping a handler must not reach Qt; the handlers trap their own,
+    // so this is the last line of defence only.
+    template <typename Handler>
+    void forward(Handler &&handler);
+
+    void showText(TextBinding &binding);
+    void userTyped(TextBinding &binding);
+
     QtUi ui_;
     Form1 form_;
+    QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
+    bool syncing_ = false;                   // the window itself is setting widgets
+
+    std::vector<TextBinding> texts_;
+    std::vector<CaptionBinding> captions_;
+    std::array<QLineEdit *, Form1::cellBoxes> text1_{};
+    std::array<QLineEdit *, 3> text4_{};
+    QPlainTextEdit *text2_ = nullptr;
+    QPushButton *command1_ = nullptr;
+    QPushButton *cancella_ = nullptr;
+    QScrollBar *hScroll1_ = nullptr;
+    QScrollBar *hScroll2_ = nullptr;
+    QCheckBox *check1_ = nullptr;
+    QLabel *label7_ = nullptr;
+    std::array<ShapeControl *, 2> shape3_{};
+    std::array<ShapeControl *, Form1::chaserSquares> shape4_{};
+    PictureView *picture1_ = nullptr;
+    Colour text2Back_;                       // Text2 colours as shown
+    Colour text2Fore_;
+    Colour label7Colour_;                    // Label7 colour as shown
 };
 
 } // namespace zelvo

@@ -28,6 +28,8 @@ QtUi::QtUi(QWidget *parent) : parent_(parent) {}
 
 Ui::Reply QtUi::messageBox(const QString &prompt, const QString &title, Buttons buttons)
 {
+    if (quitRequested_)
+        return Reply::Cancel;
     QMessageBox box(QMessageBox::NoIcon, title, fromCrLf(prompt),
                     buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
                     parent_);
@@ -39,6 +41,8 @@ Ui::Reply QtUi::messageBox(const QString &prompt, const QString &title, Buttons 
 QString QtUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText,
                        int left, int top)
 {
+    if (quitRequested_)
+        return QString();
     QInputDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("inputBox"));
     dialog.setWindowTitle(title);
@@ -52,6 +56,8 @@ QString QtUi::inputBox(const QString &prompt, const QString &title, const QStrin
 
 QString QtUi::openFileName(const QString &filter, const QString &pattern)
 {
+    if (quitRequested_)
+        return QString();
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -64,6 +70,8 @@ QString QtUi::openFileName(const QString &filter, const QString &pattern)
 
 QString QtUi::saveFileName(const QString &filter, const QString &pattern)
 {
+    if (quitRequested_)
+        return QString();
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -76,13 +84,26 @@ QString QtUi::saveFileName(const QString &filter, const QString &pattern)
 
 void QtUi::doEvents()
 {
+    // Once the program is ending, a handler still on its way (a RUN that
+    // yielded to the exit click) finishes without handling anything more.
+    if (quitRequested_)
+        return;
     if (beforeYield_)
         beforeYield_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Every window closes at once and the event loop ends; main() then
+// returns. A handler that was running underneath the exit click (a RUN
+// yielding between its steps) finishes its remaining steps without
+// yielding, showing anything or handling another event, so nothing more
+// reaches the user.
 void QtUi::quit()
 {
+    quitRequested_ = true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
     QCoreApplication::exit(0);
 }
 

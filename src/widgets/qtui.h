@@ -26,8 +26,13 @@ public:
     void doEvents() override;
     void quit() override;
 
+    // True once quit() has run: the windows are gone, the event loop is
+    // ending, and no further box is shown nor event handled.
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     QWidget *parent_ = nullptr;
+    bool quitRequested_ = false;
     std::function<void()> beforeYield_;
 };
 

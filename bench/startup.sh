@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Start-up benchmark: Zelvo Pro's main window against an empty Qt Widgets
+# window of the same size, and against the same window showing one line of
+# text ("bench_startup_caption"). Runs each program RUNS times (default 11),
+# alternating, and prints the median and best time from process start to
+# the window painted, the median processor time (user + system) spent by
+# then, and the median peak memory (resident set).
+#
+#   bench/startup.sh [build-dir]      (default: build, as run.sh builds it)
+#
+# Without a display it runs on Xvfb when xvfb-run is there, otherwise on
+# Qt's offscreen platform.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+runs=${RUNS:-11}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    if command -v xvfb-run >/dev/null && [ -z "${ZELVO_BENCH_XVFB:-}" ]; then
+        ZELVO_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
+    export QT_QPA_PLATFORM=offscreen
+fi
+
+cmake --build "$build" --target bench_startup bench_startup_empty >/dev/null
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for ((i = 0; i < runs; i++)); do
+    for prog in bench_startup bench_startup_empty bench_startup_caption; do
+        case $prog in
+            bench_startup_caption) cmd=("$build/bench/bench_startup_empty" --caption) ;;
+            *) cmd=("$build/bench/$prog") ;;
+        esac
+        out=$(ZELVO_BENCH_T0=$(date +%s%N) "${cmd[@]}" 2>/dev/null)
+        ms=${out#shown_ms=}
+        kb=${out#*maxrss_kb=}
+        echo "$prog ${ms%% *} ${kb%% *} ${out#*cpu_ms=}" >>"$results"
+    done
+done
+
+# Median and best time, median peak memory, and the ratios to the empty window.
+sort -k1,1 -k2,2g "$results" | awk -v runs="$runs" '
+    { t[$1, ++n[$1]] = $2; m[$1, n[$1]] = $3; c[$1, n[$1]] = $4 }
+    function median(prog, a,   k, v, i, j, x) {
+        k = n[prog]
+        for (i = 1; i <= k; i++) v[i] = a[prog, i]
+        for (i = 2; i <= k; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+        return (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+    }
+    END {
+        printf "%-22s %12s %10s %12s %14s   (%d avvii ciascuno)\n", "programma", "mediana ms", "min ms", "CPU ms", "memoria MiB", runs
+        split("bench_startup bench_startup_empty bench_startup_caption", progs, " ")
+        for (p = 1; p <= 3; p++) {
+            prog = progs[p]
+            mt[prog] = median(prog, t); mm[prog] = median(prog, m); mc[prog] = median(prog, c)
+            printf "%-22s %12.1f %10.1f %12.1f %14.1f\n", prog, mt[prog], t[prog, 1], mc[prog], mm[prog] / 1024
+        }
+        printf "rapporti (Zelvo Pro / finestra vuota): tempo mediano %.2f, tempo minimo %.2f, CPU %.2f, memoria %.2f\n",
+            mt["bench_startup"] / mt["bench_startup_empty"], t["bench_startup", 1] / t["bench_startup_empty", 1],
+            mc["bench_startup"] / mc["bench_startup_empty"], mm["bench_startup"] / mm["bench_startup_empty"]
+        printf "rapporti (Zelvo Pro / finestra con una scritta): tempo mediano %.2f, tempo minimo %.2f, CPU %.2f, memoria %.2f\n",
+            mt["bench_startup"] / mt["bench_startup_caption"], t["bench_startup", 1] / t["bench_startup_caption", 1],
+            mc["bench_startup"] / mc["bench_startup_caption"], mm["bench_startup"] / mm["bench_startup_caption"]
+    }'

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/colour.h"
+#include "app/picturebox.h"
+
+#include <QFrame>
+#include <QLine>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+namespace zelvo {
+
+// An image control: a picture painted at its size, which reports a click
+// (left button pressed and released over it) when it has a handler.
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    using Painter = std::function<void(QPainter &, const QRectF &)>;
+    ImageControl(Painter painter, QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    Painter painter_;
+    bool pressed_ = false;   // left button went down over the image
+};
+
+// A shape control: a filled rectangle, rounded bar or circle with an
+// optional border, whose fill colour the program may change.
+class ShapeControl : public QWidget {
+public:
+    enum class Kind { Rectangle, RoundedRectangle, Circle };
+    ShapeControl(Kind kind, Colour fill, QWidget *parent);
+
+    void setBorder(Colour colour) { border_ = colour; hasBorder_ = true; }
+    Colour fill() const { return fill_; }
+    // Repaints only when the colour differs from the one shown.
+    void setFill(Colour colour);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind kind_;
+    Colour fill_;
+    Colour border_;
+    bool hasBorder_ = false;
+};
+
+// The picture box Picture1: white, with a sunken border; shows the start-up
+// picture while the box holds it, then everything drawn into it.
+class PictureView : public QFrame {
+public:
+    PictureView(const PictureBox &box, QWidget *parent);
+
+    // Repaints when the box's picture or drawing differs from what is shown.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const PictureBox &box_;
+    PictureBox::Picture shownPicture_ = PictureBox::Picture::None;
+    QList<DrawItem> shownItems_;   // the drawing last painted (shared with the box's list)
+};
+
+// The window's own surface under the controls: draws the rule under the
+// menu bar and the connector lines between the controls.
+class FormSurface : public QWidget {
+public:
+    explicit FormSurface(QWidget *parent = nullptr);
+
+    struct Line {
+        QLineF twips;      // from, to in twips
+        QColor colour;
+    };
+    void setLines(QList<Line> lines) { lines_ = std::move(lines); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<Line> lines_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,152 @@
+#include "mainwindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zelvo;
+
+namespace {
+
+// Waits for the modal file dialog, types path into its name box and presses
+// Return, as a user would. The dialog reads its folder in the background and
+// may reset the name box meanwhile, so the typing is repeated until the
+// dialog has taken the name. Gives up after a few seconds, rejecting the
+// dialog, so a dialog that never closes fails the test instead of hanging.
+void typeIntoFileDialog(const QString &path, QString *filterSeen, bool *typed)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++*tries > 100) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        *filterSeen = dialog->nameFilters().join(u'|');
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        for (int attempt = 0; edit && dialog->isVisible() && attempt < 30; ++attempt) {
+            QTest::qWait(100);
+            edit->clear();
+            QTest::keyClicks(edit, path);
+            // The name completer may have opened its list over the box.
+            if (edit->completer() && edit->completer()->popup()->isVisible())
+                edit->completer()->popup()->hide();
+            if (edit->text() != path)
+                continue;
+            QTest::keyClick(edit, Qt::Key_Return);
+            *typed = true;
+        }
+        if (dialog->isVisible()) {
+            *typed = false;
+            dialog->reject();
+        }
+    });
+    timer->start(50);
+}
+
+} // namespace
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+template <typename W>
+W *control(MainWindow &window, const char *name)
+{
+    return window.findChild<W *>(QString::fromLatin1(name));
+}
+
+class TestFilesWindow : public QObject {
+    Q_OBJECT
+private slots:
+    // LOAD: the chosen pair shows up in the table, the name box and the
+    // cells under the head.
+    void loadThroughTheDialog()
+    {
+        QTemporaryDir dir;
+        QList<QByteArray> lines(50, QByteArray(200, '0'));
+        lines[24][199] = 'x';  // cell 5000, under the head
+        writeFile(dir.filePath("somma.pro"), "1,0,1,stop\r\nfine\r\n");
+        writeFile(dir.filePath("somma.nas"), lines.join("\r\n") + "\r\n");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *load = control<QPushButton>(window, "Command4");
+        QVERIFY(load && control<QLineEdit>(window, "Text3") && control<QLineEdit>(window, "Text5")
+                && control<QPlainTextEdit>(window, "Text6") && control<QPlainTextEdit>(window, "Text2")
+                && control<QLineEdit>(window, "Text1(16)"));
+
+        QString filter;
+        bool typed = false;
+        typeIntoFileDialog(dir.filePath("somma.pro"), &filter, &typed);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY(typed);
+        QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
+        QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("somma.pro"));
+        QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
+        QCOMPARE(control<QPlainTextEdit>(window, "Text6")->toPlainText(), QStringLiteral("1"));
+        QCOMPARE(control<QPlainTextEdit>(window, "Text2")->toPlainText(), QStringLiteral("1,0,1,stop\nfine\n"));
+        QCOMPARE(control<QLineEdit>(window, "Text1(16)")->text(), QStringLiteral("x"));
+        QCOMPARE(window.form().Text2, QStringLiteral("1,0,1,stop\r\nfine\r\n"));
+    }
+
+    // SAVE: what was typed into the table and into a cell ends up in the
+    // pair, under the typed name with ".pro" added.
+    void saveThroughTheDialog()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *table = control<QPlainTextEdit>(window, "Text2");
+        auto *head = control<QLineEdit>(window, "Text1(16)");
+        auto *save = control<QPushButton>(window, "Command5");
+        QVERIFY(table && head && save && control<QLineEdit>(window, "Text3") && control<QLineEdit>(window, "Text5"));
+        table->setFocus();
+        QTest::keyClicks(table, QStringLiteral("1,0,1,stop"));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClicks(table, QStringLiteral("fine"));
+        head->setFocus();
+        head->selectAll();
+        QTest::keyClicks(head, QStringLiteral("x"));
+
+        QString filter;
+        bool typed = false;
+        typeIntoFileDialog(dir.filePath("ab"), &filter, &typed);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(typed);
+        QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
+        QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("ab.pro"));
+        QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
+        QCOMPARE(readFile(dir.filePath("ab.pro")), QByteArray("1,0,1,stop\r\nfine\r\n"));
+        const QByteArray tape = readFile(dir.filePath("ab.nas"));
+        QCOMPARE(tape.size(), 10100);
+        QCOMPARE(tape.mid(24 * 202, 202), QByteArray(199, '0') + "x\r\n");
+    }
+};
+
+QTEST_MAIN(TestFilesWindow)
+#include "tst_files_window.moc"
