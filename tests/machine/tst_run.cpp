@@ -156,23 +156,23 @@ private slots:
         QCOMPARE(lines.size(), 51);   // the last line break ends the file
         QVERIFY(lines.last().isEmpty());
 
-        Machine m;
-        Form1 &f = m.form;
         for (int n = 0; n < 50; ++n) {
             QCOMPARE(lines.at(n).size(), 201);
             QVERIFY(lines.at(n).endsWith('\r'));
-            for (int j = 0; j < 200; ++j)
-                f.tape[n * 200 + j + 1] = QString(QChar::fromLatin1(lines.at(n).at(j)));
         }
-        f.RefreshTapeWindow();
-        int ones = 0;
-        for (int cell = 1; cell <= Tape::lastCell; ++cell)
-            ones += f.tape[cell] == u"1";
-        QCOMPARE(ones, 2);
-        QCOMPARE(cells(f, 5000, 4), QStringList({"1", "0", "0", "1"}));
+        QCOMPARE(tapeBytes.count('1'), 2);
 
-        f.Text2 = decodeAnsi(programBytes);
+        // Loaded as a user loads it, then one press of 10 steps.
+        Machine m;
+        Form1 &f = m.form;
+        m.ui.openAnswers << base + QStringLiteral(".pro");
+        f.Command4_Click();
+        QCOMPARE(f.Text5, QString());
+        QCOMPARE(f.Text2, decodeAnsi(programBytes));
         QVERIFY(f.Text2.startsWith(spostablocco));
+        QCOMPARE(cells(f, 5000, 4), QStringList({"1", "0", "0", "1"}));
+        QCOMPARE(QStringList({f.Text1[16], f.Text1[17], f.Text1[18], f.Text1[19]}), QStringList({"1", "0", "0", "1"}));
+
         f.HScroll2_Change(10);
         f.Command1_Click();
         QCOMPARE(f.ruleTotal, 8);
@@ -247,6 +247,54 @@ private slots:
         QCOMPARE(f.Text7, QStringLiteral("2"));
         QCOMPARE(QStringList({f.Text1[15], f.Text1[16], f.Text1[17]}), aroundHead);
         QCOMPARE(cells(f, head - 1, 3), aroundHead);
+    }
+
+    // A press that ends before its last step keeps the steps it ran but
+    // leaves the counter as it was.
+    void pressEndsEarly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("startHead");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("yields");
+        QTest::addColumn<int>("written");   // cells from the start that hold "w"
+        QTest::newRow("no rule at step 2") << table({"1,0,w,d,2", "fine"}) << 5000
+                                           << "STATO VUOTO" << 0 << 5001 << "2" << 2 << 1;
+        QTest::newRow("stop at step 3") << table({"1,0,w,d,2", "2,0,w,d,3", "3,0,w,stop", "fine"}) << 5000
+                                        << "FINITO" << 0 << 5002 << "" << 3 << 3;
+        QTest::newRow("tape end at step 2") << table({"1,0,w,d,2", "2,0,w,d,3", "fine"}) << 9983
+                                            << "" << 1 << 9985 << "3" << 2 << 2;
+    }
+    void pressEndsEarly()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, startHead);
+        QFETCH(QString, info);
+        QFETCH(int, errors);
+        QFETCH(int, head);
+        QFETCH(QString, state);
+        QFETCH(int, yields);
+        QFETCH(int, written);
+
+        Machine m;
+        Form1 &f = m.form;
+        f.Text2 = text;
+        f.Text7 = QStringLiteral("40");
+        f.HScroll2_Change(4);
+        placeHead(f, startHead);
+        f.Command1_Click();
+
+        QCOMPARE(f.Text5, info);
+        compareErrorBox(m.ui, errors);
+        QCOMPARE(f.Text4[1], plainNumber(head));
+        QCOMPARE(f.Text6, state);
+        QCOMPARE(m.ui.doEventsCount, yields);
+        QCOMPARE(f.Text7, QStringLiteral("40"));
+        QCOMPARE(cells(f, startHead, written), QStringList(written, QStringLiteral("w")));
+        QCOMPARE(f.tape[startHead + written], QStringLiteral("0"));
     }
 
     void stateWithLineBreakMatchesNothing()

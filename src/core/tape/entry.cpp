@@ -1,8 +1,77 @@
 #include "app/form1.h"
+#include "app/numbers.h"
+
+#include <algorithm>
 
 namespace zelvo {
 
-void Form1::Command7_Click() {}
-void Form1::Command8_Click() {}
+namespace {
+
+const QString entryTitle = QStringLiteral("DIGITARE IL NASTRO");
+const QString entryPrompt = QStringLiteral("Il nastro viene rilevato e scritto per 50 posizioni\r\n"
+                                           "a partire dalla testina di lettura/scrittura\r\n"
+                                           "nel caso la checkbox 'Estrai' sia settata su on.");
+constexpr int prefillCells = 50;   // cells EDIT puts into the input box
+constexpr int boxOffset = 500;     // input box: twips right of and below the window's corner
+
+// The head's cell number. The head box holds what the program wrote there,
+// at worst one cell past either end of the tape after a failed RUN; the
+// clamp only keeps any other text from overflowing the conversion.
+qint64 headCell(const QString &box)
+{
+    double value = parseNumber(box);
+    if (!(value > -1e9))
+        value = -1e9;
+    if (!(value < 1e9))
+        value = 1e9;
+    return roundHalfEven(value);
+}
+
+} // namespace
+
+// EDIT: the user edits a line that is written onto the tape one character
+// per cell from the head rightwards. With "Estrai" ticked the line starts as
+// the 50 cells from the head. Characters that would land past cell 10000 are
+// dropped. If a failed RUN left the head left of the tape, the line is read
+// from and written back to cell 0 on, so that an unchanged answer leaves the
+// tape unchanged.
+void Form1::Command7_Click()
+{
+    const qint64 head = headCell(Text4[1]);
+    const qint64 start = std::max<qint64>(head, Tape::firstCell);
+
+    QString prefill;
+    if (Check1 == 1) {
+        for (qint64 cell = start; cell < head + prefillCells && cell <= Tape::lastCell; ++cell)
+            prefill += tape[cell];
+    }
+
+    const QString answer = ui().inputBox(entryPrompt, entryTitle, prefill, Left + boxOffset,
+                                         Top + boxOffset);
+    if (answer.isEmpty())
+        return;
+
+    // One character per cell; a character outside the Basic Multilingual
+    // Plane (two UTF-16 units) stays whole in its cell.
+    qint64 cell = start;
+    for (qsizetype i = 0; i < answer.size() && cell <= Tape::lastCell; ++cell) {
+        const qsizetype units =
+            answer.at(i).isHighSurrogate() && i + 1 < answer.size() && answer.at(i + 1).isLowSurrogate()
+                ? 2
+                : 1;
+        tape[cell] = answer.mid(i, units);
+        i += units;
+    }
+
+    refreshWindowOnTape();
+}
+
+// ERASE: cells 1..10000 take the text of Text8 (empty if the box is empty);
+// cell 0, the head and the window's position stay as they are.
+void Form1::Command8_Click()
+{
+    tape.fill(Text8);
+    refreshWindowOnTape();
+}
 
 } // namespace zelvo
