@@ -1,0 +1,188 @@
+#include "output.h"
+
+#include "app/form1.h"
+#include "app/numbers.h"
+
+namespace zelvo::run {
+
+namespace {
+
+QString hex(char16_t code, int width)
+{
+    return QStringLiteral("%1").arg(uint(code), width, 16, QLatin1Char('0'));
+}
+
+bool plain(QChar c)
+{
+    return c.isPrint() && !c.isSpace() && c != u'"' && c != u'\\';
+}
+
+QString jsonNumber(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("null");
+}
+
+} // namespace
+
+QString quoted(const QString &value)
+{
+    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), plain))
+        return value;
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\x") + hex(c.unicode(), 2);
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+QString jsonString(const QString &value)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u") + hex(c.unicode(), 4);
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank)
+{
+    Report report;
+    switch (result.outcome) {
+    case BatchMachine::Outcome::Finito:
+        report.outcome = QStringLiteral("FINITO");
+        report.status = 0;
+        break;
+    case BatchMachine::Outcome::StatoVuoto:
+        report.outcome = QStringLiteral("STATO VUOTO");
+        report.status = 1;
+        break;
+    case BatchMachine::Outcome::StepLimit:
+        report.outcome = QStringLiteral("LIMITE");
+        report.status = 3;
+        break;
+    case BatchMachine::Outcome::TabellaVuota:
+        report.outcome = QStringLiteral("TABELLA VUOTA");
+        report.status = 2;
+        break;
+    case BatchMachine::Outcome::Failure:
+    case BatchMachine::Outcome::Unsupported:
+        report.outcome = QStringLiteral("ERRORE");
+        report.status = 2;
+        break;
+    }
+    report.info = form.Text5;
+    report.state = form.Text6;
+    report.head = plainNumber(parseNumber(form.Text4[1]));
+    report.steps = result.steps;
+    report.counter = plainNumber(parseNumber(form.Text7));
+
+    auto isBlank = [&](int cell) {
+        const QString &text = form.tape[cell];
+        return text.isEmpty() || text == blank;
+    };
+    int first = Tape::firstCell;
+    while (first <= Tape::lastCell && isBlank(first))
+        ++first;
+    if (first <= Tape::lastCell) {
+        int last = Tape::lastCell;
+        while (isBlank(last))
+            --last;
+        report.first = first;
+        report.last = last;
+        for (int cell = first; cell <= last; ++cell)
+            report.cells.append(form.tape[cell]);
+    }
+    return report;
+}
+
+QString textLine(const Report &report)
+{
+    QStringList fields;
+    if (report.input)
+        fields << QStringLiteral("ingresso=") + quoted(*report.input);
+    fields << QStringLiteral("esito=") + quoted(report.outcome)
+           << QStringLiteral("info=") + quoted(report.info)
+           << QStringLiteral("stato=") + quoted(report.state)
+           << QStringLiteral("testina=") + report.head
+           << QStringLiteral("passi=") + QString::number(report.steps)
+           << QStringLiteral("contatore=") + report.counter;
+    if (report.first) {
+        fields << QStringLiteral("inizio=") + QString::number(*report.first)
+               << QStringLiteral("fine=") + QString::number(*report.last);
+    } else {
+        fields << QStringLiteral("inizio=-") << QStringLiteral("fine=-");
+    }
+    fields << QStringLiteral("nastro=") + quoted(report.cells.join(QString()));
+    return fields.join(u' ');
+}
+
+QString jsonLine(const Report &report)
+{
+    QStringList fields;
+    if (report.input)
+        fields << QStringLiteral("\"ingresso\":") + jsonString(*report.input);
+    QStringList cells;
+    for (const QString &cell : report.cells)
+        cells << jsonString(cell);
+    fields << QStringLiteral("\"esito\":") + jsonString(report.outcome)
+           << QStringLiteral("\"codice\":") + QString::number(report.status)
+           << QStringLiteral("\"informazione\":") + jsonString(report.info)
+           << QStringLiteral("\"stato\":") + jsonString(report.state)
+           << QStringLiteral("\"testina\":") + report.head
+           << QStringLiteral("\"passi\":") + QString::number(report.steps)
+           << QStringLiteral("\"contatore\":") + report.counter
+           << QStringLiteral("\"inizio\":") + jsonNumber(report.first)
+           << QStringLiteral("\"fine\":") + jsonNumber(report.last)
+           << QStringLiteral("\"nastro\":") + jsonString(report.cells.join(QString()))
+           << QStringLiteral("\"celle\":[") + cells.join(u',') + u']';
+    return u'{' + fields.join(u',') + u'}';
+}
+
+// Built by concatenation: a rule's texts may hold "%1" and the like.
+QString textLine(const BatchMachine::Step &step)
+{
+    return QStringLiteral("passo=") + QString::number(step.number)
+           + QStringLiteral(" testina=") + QString::number(step.head)
+           + QStringLiteral(" S1=") + quoted(step.state)
+           + QStringLiteral(" legge=") + quoted(step.read)
+           + QStringLiteral(" riga=") + QString::number(step.slot)
+           + QStringLiteral(" scrive=") + quoted(step.written)
+           + QStringLiteral(" va=") + quoted(step.move)
+           + QStringLiteral(" S2=") + quoted(step.next);
+}
+
+QString jsonLine(const BatchMachine::Step &step)
+{
+    return QStringLiteral("{\"passo\":") + QString::number(step.number)
+           + QStringLiteral(",\"testina\":") + QString::number(step.head)
+           + QStringLiteral(",\"S1\":") + jsonString(step.state)
+           + QStringLiteral(",\"legge\":") + jsonString(step.read)
+           + QStringLiteral(",\"riga\":") + QString::number(step.slot)
+           + QStringLiteral(",\"scrive\":") + jsonString(step.written)
+           + QStringLiteral(",\"va\":") + jsonString(step.move)
+           + QStringLiteral(",\"S2\":") + jsonString(step.next) + u'}';
+}
+
+} // namespace zelvo::run

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "machine/batchmachine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zelvo {
+class Form1;
+}
+
+namespace zelvo::run {
+
+// What one batch run left, as zelvo-run reports it.
+struct Report {
+    std::optional<QString> input;   // the --input text of this run, if any
+    QString outcome;                // "FINITO", "STATO VUOTO", "ERRORE", "TABELLA VUOTA", "LIMITE"
+    int status = 0;                 // exit status of this run
+    QString info;                   // Text5
+    QString state;                  // Text6
+    QString head;                   // Text4(1), as plain decimal text
+    qint64 steps = 0;               // steps executed
+    QString counter;                // Text7 read as a number, as plain decimal text
+    std::optional<int> first;       // leftmost cell that is not blank
+    std::optional<int> last;        // rightmost cell that is not blank
+    QStringList cells;              // the cells from first to last
+};
+
+// A cell counts as blank when it holds the blank character or nothing.
+Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank);
+
+// One line, without its line break.
+QString textLine(const Report &report);
+QString jsonLine(const Report &report);
+QString textLine(const BatchMachine::Step &step);
+QString jsonLine(const BatchMachine::Step &step);
+
+// value=... field quoting: a value of printable characters without blanks,
+// double quotes or backslashes stands as it is; any other is quoted with
+// C-style escapes.
+QString quoted(const QString &value);
+
+// A JSON string literal.
+QString jsonString(const QString &value);
+
+} // namespace zelvo::run

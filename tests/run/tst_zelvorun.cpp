@@ -1,0 +1,357 @@
+// zelvo-run as its users start it: options, result lines and exit statuses.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The example machine: moves a block of cells holding 1 to the right until
+// it touches the next block.
+const QString example = QStringLiteral("1,0,0,d,1\r\n1,1,0,d,2\r\n2,0,1,d,3\r\n2,1,1,d,2\r\n"
+                                       "3,0,0,s,4\r\n3,1,1,stop\r\n4,0,0,d,1\r\n4,1,1,s,4\r\n"
+                                       "fine\r\nsposta un blocco\r\n");
+
+using Cells = QMap<int, QString>;
+
+// Writes name.pro (the table and one line break, as SAVE writes it) and,
+// unless lines is 0, name.nas with that many lines of 200 cells, all "0"
+// but the cells given.
+void writeMachine(const QString &folder, const QString &name, const QString &table,
+                  const Cells &cells = {}, int lines = 50)
+{
+    QFile program(folder + u'/' + name + QStringLiteral(".pro"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write(table.toLatin1() + "\r\n");
+    if (lines == 0)
+        return;
+    QFile tape(folder + u'/' + name + QStringLiteral(".nas"));
+    QVERIFY(tape.open(QIODevice::WriteOnly));
+    for (int line = 0; line < lines; ++line) {
+        QByteArray text;
+        for (int cell = line * 200 + 1; cell <= line * 200 + 200; ++cell)
+            text += cells.value(cell, QStringLiteral("0")).toLatin1();
+        tape.write(text + "\r\n");
+    }
+}
+
+struct Outcome {
+    int status = -1;
+    QStringList lines; // standard output
+    QString errors;    // standard error
+};
+
+Outcome run(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(ZELVO_RUN_PATH), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.status = process.exitCode();
+    outcome.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    outcome.errors = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+} // namespace
+
+class TestZelvoRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // A fresh folder for every test row.
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+
+        const Cells blocks{{5000, "1"}, {5003, "1"}};
+        QTest::newRow("example, 3 steps a press: FINITO, counter of the two whole presses")
+            << example << blocks << QStringList{"--steps", "3"} << 0
+            << "esito=FINITO info=FINITO stato=\"\" testina=5003 passi=8 contatore=6 inizio=5002 fine=5003 nastro=11";
+        QTest::newRow("example, 10 steps a press: the one press ends, counter stays 0")
+            << example << blocks << QStringList{} << 0
+            << "esito=FINITO info=FINITO stato=\"\" testina=5003 passi=8 contatore=0 inizio=5002 fine=5003 nastro=11";
+        QTest::newRow("step limit reached inside a press: the press runs to its end")
+            << example << blocks << QStringList{"--steps", "3", "--max-steps", "5"} << 3
+            << "esito=LIMITE info=\"\" stato=2 testina=5002 passi=6 contatore=6 inizio=5003 fine=5003 nastro=1";
+        QTest::newRow("no rule for the start state")
+            << example << blocks << QStringList{"--state", "9"} << 1
+            << "esito=\"STATO VUOTO\" info=\"STATO VUOTO\" stato=9 testina=5000 passi=0 contatore=0 inizio=5000 fine=5003 nastro=1001";
+        QTest::newRow("moving right off the tape fails at the fifth step")
+            << "1,0,0,d,1\r\nfine" << Cells{} << QStringList{"--head", "9980"} << 2
+            << "esito=ERRORE info=\"\" stato=1 testina=9985 passi=5 contatore=0 inizio=- fine=- nastro=\"\"";
+        QTest::newRow("moving left off the tape: the two whole presses count")
+            << "1,0,0,s,1\r\nfine" << Cells{} << QStringList{"--head", "20", "--steps", "2"} << 2
+            << "esito=ERRORE info=\"\" stato=1 testina=15 passi=5 contatore=4 inizio=- fine=- nastro=\"\"";
+        QTest::newRow("malformed line: nothing runs")
+            << "1,0,0,d\r\nfine" << blocks << QStringList{} << 2
+            << "esito=ERRORE info=\"\" stato=1 testina=5000 passi=0 contatore=0 inizio=5000 fine=5003 nastro=1001";
+        QTest::newRow("table of 8 characters: one line of 6 and its line break")
+            << "1,0,0," << blocks << QStringList{} << 2
+            << "esito=\"TABELLA VUOTA\" info=\"Tabella vuota\" stato=1 testina=5000 passi=0 contatore=0 inizio=5000 fine=5003 nastro=1001";
+        QTest::newRow("a machine that never stops")
+            << "1,0,0,o,1\r\nfine" << Cells{} << QStringList{"--max-steps", "1000", "--steps", "7"} << 3
+            << "esito=LIMITE info=\"\" stato=1 testina=5000 passi=1001 contatore=1001 inizio=- fine=- nastro=\"\"";
+        QTest::newRow("empty state, several-character symbol, comma in S2")
+            << ",0,1,d,\r\n,1,ab,stop\r\n,x,0,d,a,b\r\nfine" << Cells{{5003, "1"}, {5006, "x"}}
+            << QStringList{"--state", ""} << 0
+            << "esito=FINITO info=FINITO stato=\"\" testina=5003 passi=4 contatore=0 inizio=5000 fine=5006 nastro=111ab00x";
+        QTest::newRow("head and state given")
+            << example << Cells{{6000, "1"}, {6002, "1"}} << QStringList{"--head", "6000", "--state", "3"} << 0
+            << "esito=FINITO info=FINITO stato=\"\" testina=6000 passi=1 contatore=0 inizio=6000 fine=6002 nastro=101";
+    }
+
+    void results()
+    {
+        QFETCH(QString, table);
+        QFETCH(Cells, cells);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        writeMachine(folder_->path(), QStringLiteral("m"), table, cells);
+        const Outcome outcome = run(folder_->path(), arguments << QStringLiteral("m.pro"));
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.lines, QStringList{line});
+        // Every end but FINITO is explained on standard error.
+        QCOMPARE(outcome.errors.startsWith(QLatin1String("zelvo-run: ")), status != 0);
+        QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("stati"))));
+    }
+
+    void failureMessagesTellWhy_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("malformed table") << "1,0,0\r\nfine" << QStringList{}
+                                         << QStringList{"ERRORE", "Si e' verificato un errore, controllare la tabella degli stati", "virgole"};
+        QTest::newRow("tape end") << "1,0,0,d,1\r\nfine" << QStringList{"--head", "9984"}
+                                  << QStringList{"ERRORE", "passo 1", "9985", "esce dal nastro"};
+        QTest::newRow("no rule") << "1,0,0,d,2\r\nfine" << QStringList{}
+                                 << QStringList{"STATO VUOTO", "stato 2", "simbolo 0", "passo 2"};
+        QTest::newRow("limit") << "1,0,0,o,1\r\nfine" << QStringList{"--max-steps", "50"}
+                               << QStringList{"limite di 50 passi"};
+    }
+
+    void failureMessagesTellWhy()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, words);
+        writeMachine(folder_->path(), QStringLiteral("m"), table);
+        const Outcome outcome = run(folder_->path(), arguments << QStringLiteral("m.pro"));
+        QCOMPARE(outcome.lines.size(), 1);
+        for (const QString &word : words)
+            QVERIFY2(outcome.errors.contains(word), qPrintable(outcome.errors));
+    }
+
+    void inputsGiveOneLineEach()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, 0); // no tape file needed
+        const Outcome outcome =
+            run(folder_->path(), {"--input", "1001", "--input", "x1", "--input", "", "--max-steps", "100", "m.pro"});
+        QCOMPARE(outcome.lines,
+                 (QStringList{
+                     "ingresso=1001 esito=FINITO info=FINITO stato=\"\" testina=5003 passi=8 contatore=0 inizio=5002 fine=5003 nastro=11",
+                     "ingresso=x1 esito=\"STATO VUOTO\" info=\"STATO VUOTO\" stato=1 testina=5000 passi=0 contatore=0 inizio=5000 fine=5001 nastro=x1",
+                     "ingresso=\"\" esito=LIMITE info=\"\" stato=1 testina=5100 passi=100 contatore=100 inizio=- fine=- nastro=\"\"",
+                 }));
+        QCOMPARE(outcome.status, 3); // the highest of 0, 1 and 3
+        QVERIFY(outcome.errors.contains(QLatin1String("ingresso x1: STATO VUOTO")));
+    }
+
+    void inputReplacesSavedTape()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5001, "1"}, {7000, "1"}});
+        const Outcome outcome = run(folder_->path(), {"--input", "1001", "m.pro"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.lines.value(0).endsWith(QLatin1String("inizio=5002 fine=5003 nastro=11")),
+                 qPrintable(outcome.lines.value(0)));
+    }
+
+    void inputPastTapeEndIsCut()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), QStringLiteral("1,0,0,d,1\r\nfine"));
+        const QString longInput(40, u'1');
+        const Outcome outcome =
+            run(folder_->path(), {"--head", "9980", "--input", longInput, "--max-steps", "0", "--json", "m.pro"});
+        QCOMPARE(outcome.status, 3);
+        const QJsonObject result = QJsonDocument::fromJson(outcome.lines.value(0).toUtf8()).object();
+        QCOMPARE(result.value("inizio").toInt(), 9980);
+        QCOMPARE(result.value("fine").toInt(), 10000);
+        QCOMPARE(result.value("nastro").toString(), QString(21, u'1'));
+    }
+
+    void blankCharacter()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example);
+        const Outcome outcome =
+            run(folder_->path(), {"--blank", "x", "--input", "1x0", "--max-steps", "0", "--json", "m.pro"});
+        QCOMPARE(outcome.status, 3);
+        const QJsonObject result = QJsonDocument::fromJson(outcome.lines.value(0).toUtf8()).object();
+        QCOMPARE(result.value("inizio").toInt(), 5000);
+        QCOMPARE(result.value("fine").toInt(), 5002);
+        QCOMPARE(result.value("celle").toArray(), (QJsonArray{"1", "x", "0"}));
+        QCOMPARE(result.value("passi").toInt(), 0);
+    }
+
+    void traceLines()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        const Outcome outcome = run(folder_->path(), {"--trace", "m.pro"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.lines.size(), 9);
+        QCOMPARE(outcome.lines[0], "passo=1 testina=5000 S1=1 legge=1 riga=2 scrive=0 va=d S2=2");
+        QCOMPARE(outcome.lines[2], "passo=3 testina=5002 S1=3 legge=0 riga=5 scrive=0 va=s S2=4");
+        QCOMPARE(outcome.lines[7], "passo=8 testina=5003 S1=3 legge=1 riga=6 scrive=1 va=stop S2=\"\"");
+        QVERIFY(outcome.lines[8].startsWith(QLatin1String("esito=FINITO")));
+    }
+
+    void jsonLines()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        const Outcome outcome = run(folder_->path(), {"--json", "--trace", "--steps", "3", "m.pro"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.lines.size(), 9);
+        QList<QJsonObject> objects;
+        for (const QString &line : outcome.lines) {
+            QJsonParseError error;
+            objects << QJsonDocument::fromJson(line.toUtf8(), &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+        }
+        QCOMPARE(objects[3].value("passo").toInt(), 4);
+        QCOMPARE(objects[3].value("S1").toString(), "4");
+        QCOMPARE(objects[3].value("riga").toInt(), 8);
+        QCOMPARE(objects[3].value("va").toString(), "s");
+        const QJsonObject result = objects[8];
+        QCOMPARE(result.value("esito").toString(), "FINITO");
+        QCOMPARE(result.value("codice").toInt(), 0);
+        QCOMPARE(result.value("informazione").toString(), "FINITO");
+        QCOMPARE(result.value("stato").toString(), "");
+        QCOMPARE(result.value("testina").toInt(), 5003);
+        QCOMPARE(result.value("passi").toInt(), 8);
+        QCOMPARE(result.value("contatore").toInt(), 6);
+        QCOMPARE(result.value("nastro").toString(), "11");
+        QCOMPARE(result.value("celle").toArray(), (QJsonArray{"1", "1"}));
+    }
+
+    void saveWritesBothFiles()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("out")));
+        const Outcome outcome = run(folder_->path(), {"--save", "out/end.pro", "m.pro"});
+        QCOMPARE(outcome.status, 0);
+
+        QFile program(folder_->filePath(QStringLiteral("out/end.pro")));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QCOMPARE(program.readAll(), (example + QStringLiteral("\r\n\r\n")).toLatin1()); // LOAD adds a break, SAVE one more
+        QFile tape(folder_->filePath(QStringLiteral("out/end.nas")));
+        QVERIFY(tape.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = tape.readAll().split('\n');
+        QCOMPARE(lines.size(), 51);
+        QCOMPARE(lines[24].mid(199, 1), "0");     // cell 5000
+        QCOMPARE(lines[25].left(4), "0110");      // cells 5001..5004
+        QCOMPARE(lines[25].size(), 201);          // 200 cells and the CR
+
+        // The saved machine loads back with its tape.
+        const Outcome again = run(folder_->path(), {"--max-steps", "0", "out/end.pro"});
+        QVERIFY2(again.lines.value(0).endsWith(QLatin1String("inizio=5002 fine=5003 nastro=11")),
+                 qPrintable(again.lines.value(0)));
+    }
+
+    void saveThatFails()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        const Outcome outcome = run(folder_->path(), {"--save", "no/such/folder/end.pro", "m.pro"});
+        QCOMPARE(outcome.status, 73);
+        QCOMPARE(outcome.lines.size(), 1); // the result still comes
+        QVERIFY(outcome.errors.contains(QLatin1String("salvataggio")));
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("steps 0") << QStringList{"--steps", "0", "m.pro"};
+        QTest::newRow("steps 11") << QStringList{"--steps", "11", "m.pro"};
+        QTest::newRow("steps not a number") << QStringList{"--steps", "tre", "m.pro"};
+        QTest::newRow("steps without value") << QStringList{"m.pro", "--steps"};
+        QTest::newRow("negative max-steps") << QStringList{"--max-steps", "-1", "m.pro"};
+        QTest::newRow("head 15: window off the tape") << QStringList{"--head", "15", "m.pro"};
+        QTest::newRow("head 9985: window off the tape") << QStringList{"--head", "9985", "m.pro"};
+        QTest::newRow("blank of two characters") << QStringList{"--blank", "ab", "m.pro"};
+        QTest::newRow("unknown option") << QStringList{"--veloce", "m.pro"};
+        QTest::newRow("value for a switch") << QStringList{"--json=si", "m.pro"};
+        QTest::newRow("no program") << QStringList{"--steps", "3"};
+        QTest::newRow("two programs") << QStringList{"m.pro", "m.pro"};
+        QTest::newRow("save with two inputs") << QStringList{"--save", "x.pro", "--input", "1", "--input", "0", "m.pro"};
+    }
+
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        writeMachine(folder_->path(), QStringLiteral("m"), example);
+        const Outcome outcome = run(folder_->path(), arguments);
+        QCOMPARE(outcome.status, 64);
+        QVERIFY(outcome.lines.isEmpty());
+        QVERIFY(outcome.errors.startsWith(QLatin1String("zelvo-run: ")));
+        QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("x.pro"))));
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("tapeLines");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no program file") << "altro.pro" << 50 << QStringList{} << 66;
+        QTest::newRow("a folder, not a file") << "." << 50 << QStringList{} << 66;
+        QTest::newRow("no tape file") << "m.pro" << 0 << QStringList{} << 66;
+        QTest::newRow("tape file of 10 lines") << "m.pro" << 10 << QStringList{} << 66;
+        QTest::newRow("no tape file, but an input") << "m.pro" << 0 << QStringList{"--input", "1001"} << 0;
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, tapeLines);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, tapeLines);
+        const Outcome outcome = run(folder_->path(), arguments << program);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.lines.size(), status == 66 ? 0 : 1);
+        if (status == 66)
+            QVERIFY(outcome.errors.contains(QLatin1String("impossibile leggere")));
+    }
+
+    void help()
+    {
+        const Outcome outcome = run(folder_->path(), {"--help"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY(outcome.lines.value(0).startsWith(QLatin1String("Uso: zelvo-run")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+QTEST_GUILESS_MAIN(TestZelvoRun)
+#include "tst_zelvorun.moc"
