@@ -651,7 +651,7 @@ void MainWindow::buildControls(QWidget *client)
     }
 
     // Tab order: the tape from left to right, then the rest as built. The
-    // rule table, where a session starts, has the focus first.
+    // rule table, where the user begins, has the focus first.
     for (int k = 1; k < Form1::cellBoxes; ++k)
         setTabOrder(text1_[std::size_t(k - 1)], text1_[std::size_t(k)]);
     text2_->setFocus();

@@ -1,5 +1,6 @@
 #include "auxwindows.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,15 +141,7 @@ private slots:
     {
         trigger("Man");
         QVERIFY(single(QStringLiteral("form2"))->isVisible());
-        auto *poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [poll] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                poll->stop();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        poll->start();
+        zelvo::test::whenModal<QMessageBox>(this, [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
         QEventLoop loop;
         QTimer::singleShot(0, this, [this] { trigger("final"); });
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });

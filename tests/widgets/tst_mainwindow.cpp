@@ -1,5 +1,6 @@
 #include "fakeui.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -72,14 +73,7 @@ private:
     // Answers the next message box with button as soon as it is up.
     void answerNextBox(QMessageBox::StandardButton button, BoxSeen *seen)
     {
-        auto *poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [poll, button, seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        zelvo::test::whenModal<QMessageBox>(this, [button, seen](QMessageBox *box) {
             seen->shown = true;
             seen->prompt = box->text();
             seen->title = box->windowTitle();
@@ -87,7 +81,6 @@ private:
             seen->buttons = box->standardButtons();
             box->button(button)->click();
         });
-        poll->start();
     }
 
     // Puts one character into a cell box as a user does: click, select, type.

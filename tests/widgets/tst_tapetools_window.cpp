@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "fakeui.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 #include "picturerenderer.h"
 
 #include <QApplication>
@@ -54,14 +55,7 @@ private:
     // into it and close it.
     void answerInputBox(InputSeen *seen, std::function<void(QInputDialog *)> answer)
     {
-        auto *poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [poll, seen, answer] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        zelvo::test::whenModal<QInputDialog>(this, [seen, answer](QInputDialog *dialog) {
             seen->shown = true;
             seen->title = dialog->windowTitle();
             seen->label = dialog->labelText();
@@ -69,7 +63,6 @@ private:
             seen->position = dialog->pos();
             answer(dialog);
         });
-        poll->start();
     }
 
 private slots:
