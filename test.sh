@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 
-zelvo_build "$ZELVO_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZELVO_SANITIZE=ON
+zelvo_build "$ZELVO_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZELVO_SANITIZE=ON -DZELVO_BENCH=OFF
 zelvo_build "$ZELVO_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 status=0
