@@ -12,6 +12,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zelvo {
 
 namespace {
@@ -46,8 +49,11 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->setGeometry(place);
     label->setAlignment(Qt::AlignCenter);
     QFont font = sansSerif(points, true);
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > place.width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    // The text's width grows in step with the point size, so one measure
+    // tells the size that fits (each size tried would load a font of its own).
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance > place.width())
+        font.setPointSizeF(std::max(6.0, std::floor(points * place.width() / advance * 2) / 2));
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
