@@ -22,12 +22,11 @@ QString jsonNumber(const std::optional<int> &value)
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 
-} // namespace
-
-QString quoted(const QString &value)
+// value between double quotes, with backslash escapes for the quote, the
+// backslash, tab, CR and LF; other control characters as \xHH in the text
+// lines or \uHHHH in JSON.
+QString escaped(const QString &value, bool json)
 {
-    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), plain))
-        return value;
     QString out = QStringLiteral("\"");
     for (const QChar c : value) {
         switch (c.unicode()) {
@@ -38,7 +37,7 @@ QString quoted(const QString &value)
         case u'\n': out += QStringLiteral("\\n"); break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                out += QStringLiteral("\\x") + hex(c.unicode(), 2);
+                out += json ? QStringLiteral("\\u") + hex(c.unicode(), 4) : QStringLiteral("\\x") + hex(c.unicode(), 2);
             else
                 out += c;
         }
@@ -46,24 +45,18 @@ QString quoted(const QString &value)
     return out + u'"';
 }
 
+} // namespace
+
+QString quoted(const QString &value)
+{
+    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), plain))
+        return value;
+    return escaped(value, false);
+}
+
 QString jsonString(const QString &value)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u") + hex(c.unicode(), 4);
-            else
-                out += c;
-        }
-    }
-    return out + u'"';
+    return escaped(value, true);
 }
 
 Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank)
