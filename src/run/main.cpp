@@ -278,18 +278,13 @@ int main(int argc, char *argv[])
     Form1 loaded(ui);
     loaded.Form_Load();
     loaded.HScroll2_Change(steps);
-    ui.openPath = program;
-    // A text no program file can give (LOAD refuses a file holding NUL):
-    // still there afterwards, it says that the program was not read.
-    const QString unread(1, QChar(0));
-    loaded.Text2 = unread;
-    loaded.Command4_Click();
-    if (loaded.Text2 == unread) {
+    const LoadOutcome read = loaded.loadMachine(program);
+    if (!read.programLoaded) {
         say(QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
             + QStringLiteral(": manca o non e' un file di testo"));
         return Unreadable;
     }
-    if (loaded.Text5 == QLatin1String("File non trovato") && inputs.isEmpty()) {
+    if (!read.ok() && inputs.isEmpty()) {
         say(QStringLiteral("impossibile leggere il nastro del programma ") + run::quoted(program)
             + QStringLiteral(": il file .nas accanto manca o e' incompleto, o il nome non finisce in \".pro\""));
         return Unreadable;
@@ -349,12 +344,10 @@ int main(int argc, char *argv[])
         status = std::max(status, report.status);
 
         if (savePath) {
-            const QString before = form.Text5;
-            ui.savePath = *savePath;
-            form.Command5_Click();
-            if (form.Text5 != before) {
+            const SaveOutcome saved = form.saveMachine(*savePath);
+            if (!saved.ok()) {
                 say(QStringLiteral("salvataggio in ") + run::quoted(*savePath)
-                    + QStringLiteral(" non riuscito: ") + form.Text5);
+                    + QStringLiteral(" non riuscito: ") + saved.file + QStringLiteral(": ") + saved.reason);
                 return CannotSave;
             }
         }

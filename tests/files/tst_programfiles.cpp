@@ -21,15 +21,28 @@ namespace {
 
 const QString filterText = QStringLiteral("File programma (*.pro) ");
 const QString notFound = QStringLiteral("File non trovato");
+const QString notValid = QStringLiteral("File non valido");
 const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
 const QString notStorable = QStringLiteral("Carattere non salvabile");
 const QByteArray crLf = QByteArrayLiteral("\r\n");
 
+Environment withFileSystem(std::shared_ptr<FileSystem> fileSystem)
+{
+    Environment environment = Environment::system();
+    if (fileSystem)
+        environment.fileSystem = std::move(fileSystem);
+    return environment;
+}
+
 // A started main window with its fake dialogs.
 struct Machine {
     FakeUi ui;
-    std::unique_ptr<Form1> form = std::make_unique<Form1>(ui);
-    Machine() { form->Form_Load(); }
+    std::unique_ptr<Form1> form;
+    explicit Machine(std::shared_ptr<FileSystem> fileSystem = {})
+        : form(std::make_unique<Form1>(ui, withFileSystem(std::move(fileSystem))))
+    {
+        form->Form_Load();
+    }
 
     void load(const QString &path)
     {
@@ -99,6 +112,101 @@ void fillVaried(Tape &tape, const QString &alphabet)
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The real file system, but one operation named in failOn fails, and the
+// save can be stopped at any operation as a killed program or a lost power
+// supply would stop it: that operation is cut short (a write leaves half
+// its bytes) and none after it happens. Every operation asked is logged as
+// "write m.pro.nuovo", "rename m.pro.nuovo m.pro", "sync", ...
+class ScriptedFileSystem : public FileSystem {
+public:
+    QString failOn;
+    int stopAt = -1;
+    QStringList log;
+
+    bool writeFile(const QString &path, const QByteArray &bytes, QString *reason) override
+    {
+        switch (next(QStringLiteral("write ") + name(path), reason)) {
+        case Turn::Go:
+            return FileSystem::writeFile(path, bytes, reason);
+        case Turn::Cut:
+            FileSystem::writeFile(path, bytes.left(bytes.size() / 2), nullptr);
+            return false;
+        case Turn::Fail:
+            return false;
+        }
+        return false;
+    }
+    bool appendFile(const QString &path, const QByteArray &bytes, QString *reason) override
+    {
+        switch (next(QStringLiteral("append ") + name(path), reason)) {
+        case Turn::Go:
+            return FileSystem::appendFile(path, bytes, reason);
+        case Turn::Cut:
+            FileSystem::appendFile(path, bytes.left(bytes.size() / 2), nullptr);
+            return false;
+        case Turn::Fail:
+            return false;
+        }
+        return false;
+    }
+    bool rename(const QString &from, const QString &to, QString *reason) override
+    {
+        return next(QStringLiteral("rename ") + name(from) + u' ' + name(to), reason) == Turn::Go
+               && FileSystem::rename(from, to, reason);
+    }
+    bool keepCopy(const QString &path, const QString &copy, QString *reason) override
+    {
+        return next(QStringLiteral("link ") + name(path) + u' ' + name(copy), reason) == Turn::Go
+               && FileSystem::keepCopy(path, copy, reason);
+    }
+    bool remove(const QString &path, QString *reason) override
+    {
+        return next(QStringLiteral("remove ") + name(path), reason) == Turn::Go && FileSystem::remove(path, reason);
+    }
+    bool syncFolder(const QString &folder, QString *reason) override
+    {
+        return next(QStringLiteral("sync"), reason) == Turn::Go && FileSystem::syncFolder(folder, reason);
+    }
+
+private:
+    enum class Turn { Go, Cut, Fail };
+    static QString name(const QString &path) { return QFileInfo(path).fileName(); }
+    Turn next(const QString &what, QString *reason)
+    {
+        const qsizetype index = log.size();
+        log.append(what);
+        if (reason)
+            *reason = QStringLiteral("Input/output error");
+        if (stopAt >= 0 && index >= stopAt)
+            return index == stopAt ? Turn::Cut : Turn::Fail;
+        return what == failOn ? Turn::Fail : Turn::Go;
+    }
+};
+
+// The pair before a save, the pair that save writes, and a third one.
+const QByteArray oldProgram = "1,0,1,stop\r\nfine\r\n";
+const QString newTable = QStringLiteral("1,0,2,d,1\r\nfine");
+const QByteArray newProgram = "1,0,2,d,1\r\nfine\r\n";
+const QString thirdTable = QStringLiteral("3,3,3,stop");
+
+QStringList pairNames()
+{
+    return {QStringLiteral("m.nas"), QStringLiteral("m.pro")};
+}
+
+// Writes the old pair into dir when hadPair, then saves the new one
+// through fileSystem.
+void saveOverOldPair(const QString &dir, bool hadPair, std::shared_ptr<ScriptedFileSystem> fileSystem)
+{
+    if (hadPair) {
+        writeBytes(dir + "/m.pro", oldProgram);
+        writeBytes(dir + "/m.nas", uniformTape('7'));
+    }
+    Machine m(std::move(fileSystem));
+    m.form->Text2 = newTable;
+    m.save(dir + "/m.pro");
 }
 
 } // namespace
@@ -436,6 +544,62 @@ private slots:
         QVERIFY(m.form->tape == saved);
     }
 
+    // A pair saved under the older naming rule, inside a folder whose name
+    // holds ".pro", has its tape where the first ".pro" of the path leads.
+    // LOAD reads it there when the program has no tape file beside it.
+    void tapeFileOfOlderSaves_data()
+    {
+        QTest::addColumn<QString>("program");   // the program file, inside the temporary folder
+        QTest::addColumn<QStringList>("tapes"); // tape files present, each of 50 lines of its own digit
+        QTest::addColumn<QString>("read");      // the tape file read, or empty when none is
+        QTest::newRow("beside missing, older name present")
+            << "esercizi.pro/a.pro" << QStringList{"esercizi.nas"} << "esercizi.nas";
+        QTest::newRow("beside present, older name present")
+            << "esercizi.pro/a.pro" << QStringList{"esercizi.pro/a.nas", "esercizi.nas"} << "esercizi.pro/a.nas";
+        QTest::newRow(".pro inside a folder name")
+            << "my.progs/x/a.pro" << QStringList{"my.nas"} << "my.nas";
+        QTest::newRow("neither present") << "esercizi.pro/a.pro" << QStringList{} << "";
+        QTest::newRow("no earlier .pro in the path") << "esercizi/a.pro" << QStringList{"esercizi.nas"} << "";
+    }
+    void tapeFileOfOlderSaves()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, tapes);
+        QFETCH(QString, read);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(program).path()));
+        writeBytes(dir.filePath(program), "fine\r\n");
+        for (qsizetype i = 0; i < tapes.size(); ++i)
+            writeBytes(dir.filePath(tapes.at(i)), uniformTape(char('1' + i)));
+        QStringList files = entries(dir.path());
+        Machine m;
+        Form1 &f = *m.form;
+        const Tape before = f.tape;
+        m.load(dir.filePath(program));
+        QCOMPARE(f.Text2, QStringLiteral("fine\r\n"));
+        if (read.isEmpty()) {
+            QCOMPARE(f.Text5, notFound);
+            QVERIFY(f.tape == before);
+        } else {
+            QCOMPARE(f.Text5, QString());
+            QCOMPARE(f.tape[1], QString(QChar(char16_t(u'1' + tapes.indexOf(read)))));
+            QCOMPARE(f.tape[10000], f.tape[1]);
+            QCOMPARE(f.loadMachine(dir.filePath(program)).tapePath, dir.filePath(read));
+        }
+
+        // Reading only: SAVE writes beside the program.
+        const QString beside = program.chopped(4) + QStringLiteral(".nas");
+        f.tape[1] = QStringLiteral("s");
+        m.save(dir.filePath(program));
+        QCOMPARE(f.Text5, read.isEmpty() ? notFound : QString());  // a successful save says nothing
+        QCOMPARE(readBytes(dir.filePath(beside)).left(2), read.isEmpty() ? QByteArray("s0") : QByteArray("s1"));
+        for (qsizetype i = 0; i < tapes.size(); ++i) {
+            if (tapes.at(i) != beside)
+                QCOMPARE(readBytes(dir.filePath(tapes.at(i))), uniformTape(char('1' + i)));
+        }
+        QCOMPARE(entries(dir.path()), files);
+    }
+
     // A name that does not end in ".pro" exactly has no tape file: LOAD
     // reads the program, keeps the tape and reports the failure.
     void loadWithoutProEnding_data()
@@ -513,15 +677,19 @@ private slots:
     void loadRefusesProgram_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("holds a NUL byte") << "nul";
-        QTest::newRow("over 1 MiB") << "big";
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("a named pipe") << "fifo";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<LoadOutcome::Failure>("failure");
+        QTest::newRow("missing") << "missing" << notFound << LoadOutcome::Failure::ProgramNotFound;
+        QTest::newRow("holds a NUL byte") << "nul" << notValid << LoadOutcome::Failure::ProgramNotValid;
+        QTest::newRow("over 1 MiB") << "big" << notValid << LoadOutcome::Failure::ProgramNotValid;
+        QTest::newRow("a folder") << "folder" << notValid << LoadOutcome::Failure::ProgramNotValid;
+        QTest::newRow("a named pipe") << "fifo" << notValid << LoadOutcome::Failure::ProgramNotValid;
     }
     void loadRefusesProgram()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(LoadOutcome::Failure, failure);
         QTemporaryDir dir;
         const QString program = dir.filePath("p.pro");
         if (kind == "nul")
@@ -545,12 +713,21 @@ private slots:
         const Tape tapeBefore = f.tape;
         const auto boxesBefore = f.Text1;
         m.load(program);
-        QCOMPARE(f.Text5, notFound);
+        QCOMPARE(f.Text5, message);
         QCOMPARE(f.Text3, QStringLiteral("p.pro"));
         QCOMPARE(f.Text6, QStringLiteral("1"));
         QCOMPARE(f.Text2, QStringLiteral("vecchio"));
         QVERIFY(f.tape == tapeBefore);
         QVERIFY(f.Text1 == boxesBefore);
+
+        // The outcome says the same without the window's words.
+        f.Text2 = QStringLiteral("vecchio");
+        const LoadOutcome outcome = f.loadMachine(program);
+        QCOMPARE(outcome.failure, failure);
+        QVERIFY(!outcome.programLoaded);
+        QCOMPARE(outcome.tapeLinesLoaded, 0);
+        QVERIFY(!outcome.reason.isEmpty());
+        QCOMPARE(f.Text2, QStringLiteral("vecchio"));
     }
 
     // The largest program accepted is 1 MiB.
@@ -571,20 +748,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("present");
-        QTest::newRow("missing") << QByteArray() << false;
+        QTest::addColumn<LoadOutcome::Failure>("failure");
+        QTest::newRow("missing") << QByteArray() << false << LoadOutcome::Failure::TapeNotFound;
         QByteArray nul = uniformTape('1');
         nul[5000] = '\0';
-        QTest::newRow("holds a NUL byte") << nul << true;
+        QTest::newRow("holds a NUL byte") << nul << true << LoadOutcome::Failure::TapeNotValid;
         // Readable as a tape but for its size: the last line is too long.
         QByteArray big = uniformTape('1');
         big.insert(big.size() - 2, QByteArray(4 * 1024 * 1024 + 1 - big.size(), '1'));
-        QTest::newRow("over 4 MiB") << big << true;
-        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("over 4 MiB") << big << true << LoadOutcome::Failure::TapeNotValid;
+        QTest::newRow("empty file") << QByteArray() << true << LoadOutcome::Failure::TapeTooShort;
     }
     void loadRefusesTape()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, present);
+        QFETCH(LoadOutcome::Failure, failure);
         QTemporaryDir dir;
         writeBytes(dir.filePath("p.pro"), "fine\r\n");
         if (present)
@@ -600,6 +779,12 @@ private slots:
         QCOMPARE(f.Text6, QStringLiteral("1"));
         QVERIFY(f.tape == tapeBefore);
         QVERIFY(f.Text1 == boxesBefore);
+
+        const LoadOutcome outcome = f.loadMachine(dir.filePath("p.pro"));
+        QCOMPARE(outcome.failure, failure);
+        QVERIFY(outcome.programLoaded);
+        QCOMPARE(outcome.tapeLinesLoaded, 0);
+        QCOMPARE(outcome.tapePath, dir.filePath("p.nas"));
     }
 
     // A tape file that ends early: the cells of the lines read are replaced,
@@ -620,6 +805,10 @@ private slots:
         QCOMPARE(f.tape[9801], QStringLiteral("0"));
         QCOMPARE(f.tape[10000], QStringLiteral("0"));
         QCOMPARE(f.Text1[16], QStringLiteral("0"));  // not refreshed
+
+        const LoadOutcome outcome = f.loadMachine(dir.filePath("p.pro"));
+        QCOMPARE(outcome.failure, LoadOutcome::Failure::TapeTooShort);
+        QCOMPARE(outcome.tapeLinesLoaded, 49);
     }
 
     // ---- LOAD and the window ---------------------------------------------------------------------
@@ -788,6 +977,162 @@ private slots:
         if (kind != "tapedir" && kind != "nofolder")
             QCOMPARE(readBytes(folder + "/m.nas"), oldTape);
         QVERIFY(!m.ui.quitCalled);
+    }
+
+    // A save that fails at any of its steps leaves the pair that was there
+    // byte for byte (or none, when there was none), no other file, and says
+    // so; the outcome names the file and the system's reason.
+    void saveStepFailureKeepsOldPair_data()
+    {
+        QTest::addColumn<QString>("failOn");
+        QTest::addColumn<bool>("hadPair");
+        QTest::addColumn<QString>("file");
+        const struct {
+            const char *tag;
+            const char *operation;
+            const char *file;
+        } steps[] = {
+            {"second rename fails", "rename m.nas.nuovo m.nas", "m.nas"},
+            {"first rename fails", "rename m.pro.nuovo m.pro", "m.pro"},
+            {"new program file cannot be written", "write m.pro.nuovo", "m.pro"},
+            {"new tape file cannot be written", "write m.nas.nuovo", "m.nas"},
+            {"journal cannot be written", "write m.pro.giornale", "m.pro.giornale"},
+        };
+        for (const auto &step : steps) {
+            QTest::addRow("%s, old pair there", step.tag) << step.operation << true << step.file;
+            QTest::addRow("%s, no pair before", step.tag) << step.operation << false << step.file;
+        }
+        QTest::newRow("old tape keeps no second name") << "link m.nas m.nas.vecchio" << true << "m.nas";
+    }
+    void saveStepFailureKeepsOldPair()
+    {
+        QFETCH(QString, failOn);
+        QFETCH(bool, hadPair);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        auto fileSystem = std::make_shared<ScriptedFileSystem>();
+        fileSystem->failOn = failOn;
+        if (hadPair) {
+            writeBytes(dir.filePath("m.pro"), oldProgram);
+            writeBytes(dir.filePath("m.nas"), uniformTape('7'));
+        }
+        Machine m(fileSystem);
+        m.form->Text2 = newTable;
+        m.save(dir.filePath("m.pro"));
+        QVERIFY2(fileSystem->log.contains(failOn), qPrintable(fileSystem->log.join(u'|')));
+        QCOMPARE(m.form->Text5, saveFailed);
+        QCOMPARE(entries(dir.path()), hadPair ? pairNames() : QStringList());
+        if (hadPair) {
+            QCOMPARE(readBytes(dir.filePath("m.pro")), oldProgram);
+            QCOMPARE(readBytes(dir.filePath("m.nas")), uniformTape('7'));
+        }
+
+        const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
+        QCOMPARE(outcome.failure, SaveOutcome::Failure::WriteFailed);
+        QCOMPARE(QFileInfo(outcome.file).fileName(), file);
+        QCOMPARE(outcome.reason, QStringLiteral("Input/output error"));
+        QCOMPARE(outcome.programPath, dir.filePath("m.pro"));
+        QCOMPARE(outcome.tapePath, dir.filePath("m.nas"));
+    }
+
+    // A save stopped at any of its steps (the program killed, the power
+    // lost) is completed or undone by the next LOAD or SAVE of the pair:
+    // the pair then reads as wholly old or wholly new, never mixed, and no
+    // file of the save is left. A save whose second rename failed is
+    // stopped at each step of putting the old pair back as well.
+    void interruptedSaveIsCompletedOrUndone_data()
+    {
+        QTest::addColumn<QString>("failOn");
+        QTest::addColumn<bool>("hadPair");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("expectNew");
+
+        const struct {
+            const char *label;
+            const char *failOn;
+            bool hadPair;
+        } saves[] = {
+            {"save over a pair", "", true},
+            {"first save", "", false},
+            {"save over a pair, second rename failed", "rename m.nas.nuovo m.nas", true},
+        };
+        for (const auto &save : saves) {
+            // The steps of this save, taken from one that runs to its end.
+            QTemporaryDir dir;
+            auto recorder = std::make_shared<ScriptedFileSystem>();
+            recorder->failOn = QString::fromLatin1(save.failOn);
+            saveOverOldPair(dir.path(), save.hadPair, recorder);
+            const QStringList steps = recorder->log;
+            const qsizetype journal = steps.indexOf(QStringLiteral("write m.pro.giornale"));
+            const qsizetype undo = steps.indexOf(QStringLiteral("rename m.pro.giornale m.pro.annulla"));
+            const qsizetype failed = recorder->failOn.isEmpty() ? 0 : steps.indexOf(recorder->failOn) + 1;
+            QVERIFY(journal > 0 && (recorder->failOn.isEmpty() || undo >= failed));
+            for (qsizetype k = failed; k < steps.size(); ++k) {
+                // Once the journal is whole the save is completed, until it
+                // has turned into the undo journal.
+                const bool expectNew = recorder->failOn.isEmpty() ? k > journal : k <= undo;
+                for (const char *next : {"LOAD", "SAVE", "refused SAVE"}) {
+                    QTest::addRow("%s, stopped at step %d (%s), then %s", save.label, int(k),
+                                  qPrintable(steps.at(k)), next)
+                        << QString::fromLatin1(save.failOn) << save.hadPair << int(k) << QString::fromLatin1(next)
+                        << expectNew;
+                }
+            }
+        }
+    }
+    void interruptedSaveIsCompletedOrUndone()
+    {
+        QFETCH(QString, failOn);
+        QFETCH(bool, hadPair);
+        QFETCH(int, stopAt);
+        QFETCH(QString, next);
+        QFETCH(bool, expectNew);
+        QTemporaryDir dir;
+        auto fileSystem = std::make_shared<ScriptedFileSystem>();
+        fileSystem->failOn = failOn;
+        fileSystem->stopAt = stopAt;
+        saveOverOldPair(dir.path(), hadPair, fileSystem);
+
+        const QString program = dir.filePath("m.pro");
+        const bool expectPair = expectNew || hadPair;
+        const QByteArray programBytes = expectNew ? newProgram : oldProgram;
+        const QByteArray tapeBytes = uniformTape(expectNew ? '0' : '7');
+        Machine m;  // the real file system, in a program started afresh
+        Form1 &f = *m.form;
+        if (next == "LOAD") {
+            m.load(program);
+            if (expectPair) {
+                QCOMPARE(f.Text5, QString());
+                QCOMPARE(f.Text2, QString::fromLatin1(programBytes));
+                QCOMPARE(f.tape[1], QString(QChar(tapeBytes.at(0))));
+            } else {
+                QCOMPARE(f.Text5, notFound);
+            }
+            // LOAD clears a journal and what goes with it; scratch files
+            // of a save killed before its journal wait for the next SAVE.
+            for (const QString &name : entries(dir.path()))
+                QVERIFY2(!name.endsWith(".giornale") && !name.endsWith(".annulla"), qPrintable(name));
+        } else if (next == "SAVE") {
+            f.Text2 = thirdTable;
+            m.save(program);
+            QCOMPARE(f.Text5, QString());
+            QCOMPARE(entries(dir.path()), pairNames());
+            QCOMPARE(readBytes(program), QByteArray("3,3,3,stop\r\n"));
+            return;
+        } else {
+            f.Text2 = QStringLiteral("\u03a9");
+            m.save(program);
+            QCOMPARE(f.Text5, notStorable);
+            QCOMPARE(entries(dir.path()), expectPair ? pairNames() : QStringList());
+        }
+        if (expectPair) {
+            QCOMPARE(readBytes(program), programBytes);
+            QCOMPARE(readBytes(dir.filePath("m.nas")), tapeBytes);
+        } else {
+            QVERIFY(!QFileInfo::exists(program));
+            QVERIFY(!QFileInfo::exists(dir.filePath("m.nas")));
+        }
     }
 
     // After a failed SAVE a good one goes through.

@@ -113,6 +113,33 @@ private slots:
         QCOMPARE(window.form().Text2, QStringLiteral("1,0,1,stop\r\nfine\r\n"));
     }
 
+    // LOAD of a program file that is not text: the information line says
+    // the file is not valid, not that it is missing, and the table stays.
+    void loadOfABinaryFile()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("binario.pro"), QByteArray("1,0,1,stop\r\n\0fine\r\n", 19));
+        writeFile(dir.filePath("binario.nas"), QByteArray(200, '0').append("\r\n").repeated(50));
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *load = control<QPushButton>(window, "Command4");
+        auto *info = control<QLineEdit>(window, "Text5");
+        auto *table = control<QPlainTextEdit>(window, "Text2");
+        QVERIFY(load && info && table && control<QLineEdit>(window, "Text3"));
+        table->setFocus();
+        QTest::keyClicks(table, QStringLiteral("1,0,0,stop"));
+
+        QString filter;
+        bool typed = false;
+        typeIntoFileDialog(dir.filePath("binario.pro"), &filter, &typed);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY(typed);
+        QCOMPARE(info->text(), QStringLiteral("File non valido"));
+        QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("binario.pro"));
+        QCOMPARE(table->toPlainText(), QStringLiteral("1,0,0,stop"));
+    }
+
     // SAVE: what was typed into the table and into a cell ends up in the
     // pair, under the typed name with ".pro" added.
     void saveThroughTheDialog()

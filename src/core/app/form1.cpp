@@ -19,6 +19,7 @@ Environment Environment::system()
     e.now = [] { return QDateTime::currentDateTime(); };
     e.connectionProbe = [] { return false; };
     e.computerName = [] { return QSysInfo::machineHostName(); };
+    e.fileSystem = FileSystem::system();
     return e;
 }
 

@@ -3,6 +3,8 @@
 #include "app/colour.h"
 #include "app/picturebox.h"
 #include "app/ui.h"
+#include "files/fileoutcome.h"
+#include "files/filesystem.h"
 #include "machine/ruletable.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace zelvo {
 
@@ -20,6 +23,7 @@ struct Environment {
     std::function<QDateTime()> now;        // the current local date and time
     std::function<bool()> connectionProbe; // true when a dial-up connection is up
     std::function<QString()> computerName; // the computer's name
+    std::shared_ptr<FileSystem> fileSystem; // what SAVE writes with; the real one when empty
     static Environment system();           // the real clock, probe and name
 };
 
@@ -132,6 +136,8 @@ public:
     void cancella_Click();           // DEL
     void Command4_Click();           // LOAD
     void Command5_Click();           // SAVE
+    LoadOutcome loadMachine(const QString &path); // LOAD of the pair at path, after the dialog
+    SaveOutcome saveMachine(const QString &path); // SAVE under path, after the dialog
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();

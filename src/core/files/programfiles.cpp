@@ -1,9 +1,10 @@
 #include "app/failure.h"
 #include "app/form1.h"
 #include "files/ansitext.h"
+#include "files/pairreplacement.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -23,6 +24,7 @@ const QString tapeSuffix = QStringLiteral(".nas");
 const QString crLf = QStringLiteral("\r\n");
 
 const QString loadFailed = QStringLiteral("File non trovato");
+const QString loadRefused = QStringLiteral("File non valido");
 const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
 const QString notStorable = QStringLiteral("Carattere non salvabile");
 
@@ -58,91 +60,214 @@ std::optional<QString> tapeFileName(const QString &programPath)
     return programPath.chopped(programSuffix.size()) + tapeSuffix;
 }
 
-// The text of a machine file, or nothing when it cannot be read: missing,
-// not a plain file (a folder, a device, a pipe), larger than limit bytes,
-// or holding a NUL byte (not a text file at all).
-std::optional<QString> readMachineFile(const QString &path, qint64 limit)
+// The tape file that LOAD reads: the one beside the program; when there is
+// none and the path holds an earlier ".pro" (a program in a folder such as
+// "esercizi.pro/a.pro"), the name the first ".pro" gives ("esercizi.nas"),
+// where older saves put it.
+std::optional<QString> tapeFileToRead(const QString &programPath)
 {
+    const std::optional<QString> beside = tapeFileName(programPath);
+    if (!beside || QFileInfo::exists(*beside) || QFileInfo(*beside).isSymLink())
+        return beside;
+    const qsizetype first = programPath.indexOf(programSuffix, 0, Qt::CaseSensitive);
+    if (first + programSuffix.size() == programPath.size())
+        return beside;
+    const QString older = programPath.left(first) + tapeSuffix;
+    return QFileInfo::exists(older) ? older : *beside;
+}
+
+// A machine file read whole, or why it could not be.
+struct ReadFile {
+    enum class Problem { None, NotFound, NotValid };
+    Problem problem = Problem::None;
+    QString text;
+    QString reason;
+};
+
+// Missing or not to be opened is NotFound; not a plain file (a folder, a
+// device, a pipe), larger than limit bytes, or holding a NUL byte (not a
+// text file at all) is NotValid.
+ReadFile readMachineFile(const QString &path, qint64 limit)
+{
+    ReadFile result;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > limit)
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!info.exists()) {
+        result.problem = ReadFile::Problem::NotFound;
+        result.reason = QStringLiteral("il file non esiste");
+        return result;
+    }
+    if (!info.isFile() || info.size() > limit) {
+        result.problem = ReadFile::Problem::NotValid;
+        result.reason = info.isFile() ? QStringLiteral("il file e' troppo grande")
+                                      : QStringLiteral("non e' un file normale");
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = ReadFile::Problem::NotFound;
+        result.reason = file.errorString();
+        return result;
+    }
     // The size may have changed since it was looked at: never read more
     // than the limit allows.
     const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > limit || bytes.contains('\0'))
-        return std::nullopt;
-    return decodeAnsi(bytes);
+    if (file.error() != QFileDevice::NoError) {
+        result.problem = ReadFile::Problem::NotFound;
+        result.reason = file.errorString();
+    } else if (bytes.size() > limit) {
+        result.problem = ReadFile::Problem::NotValid;
+        result.reason = QStringLiteral("il file e' troppo grande");
+    } else if (bytes.contains('\0')) {
+        result.problem = ReadFile::Problem::NotValid;
+        result.reason = QStringLiteral("non e' un file di testo");
+    } else {
+        result.text = decodeAnsi(bytes);
+    }
+    return result;
+}
+
+FileSystem &fileSystemOf(Environment &environment)
+{
+    if (!environment.fileSystem)
+        environment.fileSystem = FileSystem::system();
+    return *environment.fileSystem;
 }
 
 } // namespace
 
 // LOAD: the program into Text2, the tape file into cells 1..10000, state
 // "1", and the window refreshed where it stands. Whatever went right before
-// a failure stays; the failure shows "File non trovato".
+// a failure stays; the information line tells a failure: "File non valido"
+// for a program file that is there but is no machine file, "File non
+// trovato" for anything else.
 void Form1::Command4_Click()
 {
     const QString path = ui().openFileName(dialogFilter, dialogPattern);
     if (path.isEmpty())
         return;
+    const LoadOutcome outcome = loadMachine(path);
+    using F = LoadOutcome::Failure;
+    switch (outcome.failure) {
+    case F::None:
+        break;
+    case F::ProgramNotValid:
+    case F::InterruptedSave:
+        Text5 = loadRefused;
+        break;
+    case F::ProgramNotFound:
+    case F::NoTapeName:
+    case F::TapeNotFound:
+    case F::TapeNotValid:
+    case F::TapeTooShort:
+    case F::WindowOffTape:
+        Text5 = loadFailed;
+        break;
+    }
+}
+
+LoadOutcome Form1::loadMachine(const QString &path)
+{
+    using F = LoadOutcome::Failure;
+    LoadOutcome outcome;
+    outcome.programPath = path;
     dlgFileName = path;
     Text3 = nameBoxText(path);
     Text5.clear();
     Text6 = QStringLiteral("1");
 
-    try {
-        const std::optional<QString> program = readMachineFile(path, programLimit);
-        if (!program)
-            throw Failure("program file cannot be read");
-        QString table;
-        for (const QString &line : splitLines(*program))
-            table += line + crLf;
-        Text2 = table;
-
-        const std::optional<QString> tapePath = tapeFileName(path);
-        if (!tapePath)
-            throw Failure("the program file's name does not end in .pro");
-        const std::optional<QString> tapeText = readMachineFile(*tapePath, tapeLimit);
-        if (!tapeText)
-            throw Failure("tape file cannot be read");
-
-        // Each line is one field, read whole: commas, quotes and leading
-        // blanks are cells like any other character. Its j-th character
-        // becomes cell j of the line's stretch; past its end the cells
-        // become empty; characters after the 200th are not used.
-        const QStringList lines = splitLines(*tapeText);
-        int cell = 1;
-        for (int n = 0; n < tapeLines; ++n) {
-            if (n >= lines.size())
-                throw Failure("tape file ends before its 50th line");
-            const QString &line = lines.at(n);
-            for (int j = 0; j < cellsPerLine; ++j, ++cell)
-                tape[cell] = j < line.size() ? QString(line.at(j)) : QString();
+    // A save of this pair that was cut short is completed or undone first,
+    // so the pair reads as wholly old or wholly new.
+    if (const std::optional<QString> beside = tapeFileName(path)) {
+        PairReplacement pair(fileSystemOf(environment()), path, *beside);
+        QString file;
+        if (!pair.recover(false, &file, &outcome.reason)) {
+            outcome.failure = F::InterruptedSave;
+            return outcome;
         }
-
-        RefreshTapeWindow();
-    } catch (const Failure &) {
-        Text5 = loadFailed;
     }
+
+    const ReadFile program = readMachineFile(path, programLimit);
+    if (program.problem != ReadFile::Problem::None) {
+        outcome.failure = program.problem == ReadFile::Problem::NotValid ? F::ProgramNotValid : F::ProgramNotFound;
+        outcome.reason = program.reason;
+        return outcome;
+    }
+    QString table;
+    for (const QString &line : splitLines(program.text))
+        table += line + crLf;
+    Text2 = table;
+    outcome.programLoaded = true;
+
+    const std::optional<QString> tapePath = tapeFileToRead(path);
+    if (!tapePath) {
+        outcome.failure = F::NoTapeName;
+        return outcome;
+    }
+    outcome.tapePath = *tapePath;
+    const ReadFile tapeFile = readMachineFile(*tapePath, tapeLimit);
+    if (tapeFile.problem != ReadFile::Problem::None) {
+        outcome.failure = tapeFile.problem == ReadFile::Problem::NotValid ? F::TapeNotValid : F::TapeNotFound;
+        outcome.reason = tapeFile.reason;
+        return outcome;
+    }
+
+    // Each line is one field, read whole: commas, quotes and leading
+    // blanks are cells like any other character. Its j-th character
+    // becomes cell j of the line's stretch; past its end the cells become
+    // empty; characters after the 200th are not used.
+    const QStringList lines = splitLines(tapeFile.text);
+    int cell = 1;
+    for (int n = 0; n < tapeLines; ++n) {
+        if (n >= lines.size()) {
+            outcome.failure = F::TapeTooShort;
+            return outcome;
+        }
+        const QString &line = lines.at(n);
+        for (int j = 0; j < cellsPerLine; ++j, ++cell)
+            tape[cell] = j < line.size() ? QString(line.at(j)) : QString();
+        outcome.tapeLinesLoaded = n + 1;
+    }
+
+    try {
+        RefreshTapeWindow();
+    } catch (const zelvo::Failure &) {
+        outcome.failure = F::WindowOffTape;
+    }
+    return outcome;
 }
 
-// SAVE: the pair under the chosen name, ".pro" added when the name lacks
-// it so that the two files always go together. The window is committed
-// first so that typed cells are saved too. Both files are encoded before
-// anything is written and each replaces its old file only once both are
-// fully written, so a failure keeps the old pair and tells so in Text5.
+// SAVE: the pair under the chosen name. A failure is told in the
+// information line; a successful save leaves it alone.
 void Form1::Command5_Click()
 {
     const QString chosen = ui().saveFileName(dialogFilter, dialogPattern);
     if (chosen.isEmpty())
         return;
-    const QString programPath =
+    const SaveOutcome outcome = saveMachine(chosen);
+    switch (outcome.failure) {
+    case SaveOutcome::Failure::None:
+        break;
+    case SaveOutcome::Failure::NotStorable:
+        Text5 = notStorable;
+        break;
+    case SaveOutcome::Failure::WriteFailed:
+        Text5 = saveFailed;
+        break;
+    }
+}
+
+// ".pro" is added to a name without it so that the two files always go
+// together. The window is committed first so that typed cells are saved
+// too. Both files are encoded before anything is written, and the pair is
+// replaced as one step: a failure keeps the old pair.
+SaveOutcome Form1::saveMachine(const QString &chosen)
+{
+    SaveOutcome outcome;
+    outcome.programPath =
         chosen.endsWith(programSuffix, Qt::CaseSensitive) ? chosen : chosen + programSuffix;
-    const QString tapePath = *tapeFileName(programPath);
-    dlgFileName = programPath;
-    Text3 = nameBoxText(programPath);
+    outcome.tapePath = *tapeFileName(outcome.programPath);
+    dlgFileName = outcome.programPath;
+    Text3 = nameBoxText(outcome.programPath);
 
     // Only the boxes whose cells lie on the tape: after a failed RUN the
     // window may reach past its end.
@@ -157,29 +282,28 @@ void Form1::Command5_Click()
         tapeText += crLf;
     }
 
+    // A save of this pair that was cut short is completed or undone first,
+    // and what a killed one left is cleared, whether or not this one goes
+    // through.
+    PairReplacement pair(fileSystemOf(environment()), outcome.programPath, outcome.tapePath);
+    if (!pair.recover(true, &outcome.file, &outcome.reason)) {
+        outcome.failure = SaveOutcome::Failure::WriteFailed;
+        return outcome;
+    }
+
     // Nothing is written unless both files can hold every character; a NUL
     // would make a file that LOAD refuses as not being text.
     const std::optional<QByteArray> programBytes = encodeAnsi(programText);
     const std::optional<QByteArray> tapeBytes = encodeAnsi(tapeText);
     if (!programBytes || !tapeBytes || programText.contains(QChar(0)) || tapeText.contains(QChar(0))) {
-        Text5 = notStorable;
-        return;
+        outcome.failure = SaveOutcome::Failure::NotStorable;
+        outcome.file = !programBytes || programText.contains(QChar(0)) ? outcome.programPath : outcome.tapePath;
+        return outcome;
     }
 
-    // Each QSaveFile writes a temporary file beside its target and renames
-    // it over the target on commit; one not committed leaves the target as
-    // it was. Both are written and flushed before either is committed, so a
-    // full disk or a folder that cannot be written keeps the old pair.
-    QSaveFile programFile(programPath);
-    QSaveFile tapeFile(tapePath);
-    const auto writeAll = [](QSaveFile &file, const QByteArray &bytes) {
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    };
-    if (!writeAll(programFile, *programBytes) || !writeAll(tapeFile, *tapeBytes)
-        || !programFile.commit() || !tapeFile.commit()) {
-        Text5 = saveFailed;
-        return;
-    }
+    if (!pair.replace(*programBytes, *tapeBytes, &outcome.file, &outcome.reason))
+        outcome.failure = SaveOutcome::Failure::WriteFailed;
+    return outcome;
 }
 
 } // namespace zelvo

@@ -185,13 +185,17 @@ se non scrivete .pro lo aggiunge. Prima salva sul nastro
 le celle scritte nella finestra. Se un carattere non si può
 salvare compare "Carattere non salvabile"; se la scrittura
 fallisce, "Salvataggio non riuscito" e i vecchi file
-restano come erano.
+restano come erano. I due file cambiano insieme: anche se
+il programma viene chiuso a meta' salvataggio, il LOAD o
+il SAVE seguente trova la coppia tutta vecchia o tutta
+nuova.
 LOAD apre un file .pro e carica anche il file .nas con lo
 stesso nome nella stessa cartella. Lo stato torna a 1; la
 testina, le celle visibili e il contatore dei passi restano
 dove sono. Se un file manca compare "File non trovato":
 se manca solo il .nas la tabella viene caricata e il
-nastro resta quello di prima.
+nastro resta quello di prima. Un .pro che non e' un file
+di testo (o e' troppo grande) da' "File non valido".
 Il riquadro sotto la tabella mostra il nome dell'ultimo
 file (DEFAULT all'inizio).
 I file sono testo semplice (Windows-1252, righe chiuse da
