@@ -1,6 +1,6 @@
 #include "auxwindows.h"
 
-#include "app/numbers.h"
+#include "twips.h"
 #include "windows/manual.h"
 
 #include <QApplication>
@@ -18,16 +18,6 @@
 namespace zelvo {
 
 namespace {
-
-int pixels(double twips)
-{
-    return int(roundHalfEven(twips / AuxWindow::twipsPerPixel));
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
 
 QFont sansSerif(double points, bool bold)
 {
@@ -68,14 +58,11 @@ constexpr Qt::WindowFlags toolWindow =
 
 QImage paintBackground(const AuxWindow &window, const QColor &base)
 {
-    QImage image(int(roundHalfEven(window.innerWidthPixels())), int(roundHalfEven(window.innerHeightPixels())),
-                 QImage::Format_RGB32);
+    QImage image(pixels(window.Width), pixels(window.Height), QImage::Format_RGB32);
     image.fill(base);
     QPainter painter(&image);
-    for (const GradientBand &band : window.background) {
-        const Colour &c = band.colour;
-        painter.fillRect(QRect(0, band.top, band.right, band.bottom - band.top), QColor(c.red, c.green, c.blue));
-    }
+    for (const GradientBand &band : window.background)
+        painter.fillRect(QRect(0, band.top, band.right, band.bottom - band.top), toQColor(band.colour));
     return image;
 }
 

@@ -8,13 +8,6 @@
 
 namespace zelvo {
 
-namespace {
-QColor toQColor(Colour c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
-} // namespace
-
 ImageControl::ImageControl(Painter painter, QWidget *parent)
     : QWidget(parent), painter_(std::move(painter))
 {
@@ -117,7 +110,7 @@ void FormSurface::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const Line &line : lines_) {
         painter.setPen(QPen(line.colour, 1));
-        painter.drawLine(QLineF(line.twips.p1() / twipsPerPixel, line.twips.p2() / twipsPerPixel));
+        painter.drawLine(QLineF(pixelsF(line.twips.p1()), pixelsF(line.twips.p2())));
     }
 }
 

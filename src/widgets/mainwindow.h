@@ -20,6 +20,7 @@ class QScrollBar;
 
 namespace zelvo {
 
+struct ControlSpec;
 class AuthorWindow;
 class ManualWindow;
 class PictureView;
@@ -76,12 +77,8 @@ private:
     void buildControls(QWidget *client);
     void placeOnScreen();
 
-    QLineEdit *addLineEdit(QWidget *parent, const QString &name, int left, int top, int width, int height);
-    QPlainTextEdit *addTextArea(QWidget *parent, const QString &name, int left, int top, int width, int height);
-    QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption,
-                           int left, int top, int width, int height);
-    QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption,
-                     int left, int top, int width, int height);
+    // Builds one control of the table under parent, bound to the model.
+    QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
     void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter);
     void bindCaption(QWidget *widget, const QString *model);
 

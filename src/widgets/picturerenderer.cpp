@@ -18,16 +18,6 @@ namespace zelvo {
 
 namespace {
 
-QColor toQColor(Colour c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
-
-QPointF toPixels(QPointF twips)
-{
-    return twips / twipsPerPixel;
-}
-
 constexpr int phases = 8;   // places of a circle's centre within a device pixel, per axis
 
 // One circle's look in device pixels: radius, outline width, colours and
@@ -167,7 +157,7 @@ public:
         pen_.setCosmetic(true);
         pen_.setCapStyle(Qt::FlatCap);
 
-        fixed_.setPixelSize(qMax(8, int(PictureBox::lineHeight / twipsPerPixel) - 2));
+        fixed_.setPixelSize(qMax(8, pixels(PictureBox::lineHeight) - 2));
         standardAscent_ = QFontMetricsF(standard_, painter.device()).ascent();
         fixedAscent_ = QFontMetricsF(fixed_, painter.device()).ascent();
 
@@ -191,14 +181,14 @@ public:
         logicalPixels();
         pen_.setColor(toQColor(item.colour));
         painter_.setPen(pen_);
-        painter_.drawLine(toPixels(item.from), toPixels(item.to));
+        painter_.drawLine(pixelsF(item.from), pixelsF(item.to));
     }
 
     void circle(const DrawItem &item)
     {
         const double radius = item.radius / twipsPerPixel;
         if (spritesUsable_ && radius * scale_ <= CircleSprites::largest && radius >= 0) {
-            const QPointF centre = toDevice_.map(toPixels(item.from));
+            const QPointF centre = toDevice_.map(pixelsF(item.from));
             double x = std::floor(centre.x());
             double y = std::floor(centre.y());
             int phaseX = int(std::lround((centre.x() - x) * phases));
@@ -228,7 +218,7 @@ public:
         pen_.setColor(toQColor(item.colour));
         painter_.setPen(pen_);
         painter_.setBrush(item.filled ? QBrush(toQColor(item.fill)) : QBrush(Qt::NoBrush));
-        painter_.drawEllipse(toPixels(item.from), radius, radius);
+        painter_.drawEllipse(pixelsF(item.from), radius, radius);
         painter_.setBrush(Qt::NoBrush);
     }
 
@@ -236,7 +226,7 @@ public:
     {
         // One whole pixel, not smeared over its neighbours.
         logicalPixels();
-        const QPointF at = toPixels(item.from);
+        const QPointF at = pixelsF(item.from);
         painter_.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1),
                           toQColor(item.colour));
     }
@@ -245,7 +235,7 @@ public:
     {
         logicalPixels();
         painter_.setPen(toQColor(item.colour));
-        const QPointF topLeft = toPixels(item.from);
+        const QPointF topLeft = pixelsF(item.from);
         if (item.fixedPitch) {
             painter_.setFont(fixed_);
             painter_.drawText(topLeft + QPointF(0, fixedAscent_), item.text);

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "app/picturebox.h"
+#include "twips.h"
 
 class QPainter;
 
 namespace zelvo {
-
-// Pixels per twip on a screen of 96 dots per inch: 15 twips make a pixel.
-inline constexpr double twipsPerPixel = 15.0;
 
 // Paints a picture box's display list with painter, whose coordinates are
 // logical pixels (the painter's device takes care of the pixel ratio).

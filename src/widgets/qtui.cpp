@@ -1,6 +1,6 @@
 #include "qtui.h"
 
-#include "picturerenderer.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -48,7 +48,7 @@ QString QtUi::inputBox(const QString &prompt, const QString &title, const QStrin
     dialog.setWindowTitle(title);
     dialog.setLabelText(fromCrLf(prompt));
     dialog.setTextValue(defaultText);
-    dialog.move(int(left / twipsPerPixel), int(top / twipsPerPixel));
+    dialog.move(pixels(left), pixels(top));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

@@ -1,0 +1,231 @@
+#include "form1controls.h"
+
+#include "app/form1.h"
+#include "artwork.h"
+
+// Each row names only the properties its control has; the rest keep their
+// defaults, which is what designated initializers are for.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace zelvo {
+
+namespace {
+
+using Kind = ControlSpec::Kind;
+using Shape = ShapeControl::Kind;
+
+QString arrayName(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+ImageControl::Painter arrow(int direction, bool tenCells)
+{
+    return [direction, tenCells](QPainter &p, const QRectF &r) { artwork::paintArrow(p, r, direction, tenCells); };
+}
+
+constexpr Colour grey{128, 128, 128};
+constexpr Colour scrollBarGrey{200, 200, 200};
+constexpr Qt::Alignment centred = Qt::AlignCenter;
+
+} // namespace
+
+std::vector<ControlSpec> form1Controls(Form1 &form)
+{
+    std::vector<ControlSpec> rows = {
+        // ---- Drawn on the window itself, under every control ---------------
+        {.name = "Line1", .kind = Kind::Line, .place = {0, 0, 9240, 0}, .fore = grey, .flags = ControlSpec::Etched},
+        {.name = "Line2", .kind = Kind::Line, .place = {247, 7005, 247, 7080}},    // first cell to left edge
+        {.name = "Line3", .kind = Kind::Line, .place = {7927, 7005, 7927, 7080}},  // last cell to right edge
+        {.name = "Line4", .kind = Kind::Line, .place = {2407, 1605, 2407, 1680}},  // state box to its caption
+        {.name = "Line5", .kind = Kind::Line, .place = {2055, 1462, 2160, 1462}},  // rule table to state box
+        {.name = "Line6", .kind = Kind::Line, .place = {2655, 1462, 2760, 1462}},  // state box to diagram
+        {.name = "Line7", .kind = Kind::Line, .place = {4687, 6645, 4687, 6720}},  // head position to tape
+        {.name = "Line8", .kind = Kind::Line, .place = {5655, 6502, 5700, 6502}},  // step counter to its lamp
+
+        {.name = "Shape2", .kind = Kind::Shape, .place = {1860, 5880, 795, 1815}, .back = Colour{192, 192, 192}},
+        {.name = "Shape1(0)", .kind = Kind::Shape, .place = {3390, 6255, 435, 75}, .back = Colour{64, 64, 64},
+         .shape = Shape::RoundedRectangle},
+        {.name = "Shape1(1)", .kind = Kind::Shape, .place = {4335, 6255, 690, 75}, .back = Colour{64, 64, 64},
+         .shape = Shape::RoundedRectangle},
+        {.name = "Shape3(0)", .kind = Kind::Shape, .place = {3585, 6390, 195, 195}, .shape = Shape::Circle,
+         .border = colours::black, .fill = &form.Shape3[0]},
+        {.name = "Shape3(1)", .kind = Kind::Shape, .place = {5685, 6420, 150, 150}, .shape = Shape::Circle,
+         .border = colours::black, .fill = &form.Shape3[1]},
+
+        // Label3 lies under the panel Picture4, whose own "Estrai" (Label9)
+        // captions the check box.
+        {.name = "Label3", .kind = Kind::Label, .place = {8400, 6360, 615, 255}, .caption = "Estrai",
+         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+
+        // ---- Status strip --------------------------------------------------
+        {.name = "Text9", .kind = Kind::TextBox, .place = {135, 90, 1815, 285}, .accessibleName = "Nome del computer",
+         .back = colours::darkRed, .fore = colours::yellow, .alignment = centred, .flags = ControlSpec::ReadOnly,
+         .text = &form.Text9},
+        {.name = "Label4", .kind = Kind::Label, .place = {2055, 90, 1020, 285}, .alignment = centred,
+         .flags = ControlSpec::Sunken, .text = &form.Label4},
+        {.name = "Label5", .kind = Kind::Label, .place = {3135, 90, 1020, 285}, .alignment = centred,
+         .flags = ControlSpec::Sunken, .text = &form.Label5},
+        {.name = "Label6", .kind = Kind::Label, .place = {4215, 90, 1140, 285}, .alignment = centred,
+         .flags = ControlSpec::Sunken, .text = &form.Label6},
+        {.name = "Label7", .kind = Kind::Label, .place = {5415, 90, 255, 255},
+         .accessibleName = "Spia della connessione", .flags = ControlSpec::Sunken | ControlSpec::Filled,
+         .fill = &form.Label7},
+        {.name = "Label8", .kind = Kind::Label, .place = {5715, 120, 1215, 255}, .text = &form.Label8},
+        {.name = "Picture3", .kind = Kind::Panel, .place = {6960, 120, 2175, 255}},
+
+        // ---- Rule table ----------------------------------------------------
+        {.name = "Frame1", .kind = Kind::Frame, .place = {120, 360, 1935, 6015}, .caption = "Stati"},
+        {.name = "Label1", .kind = Kind::Label, .parent = "Frame1", .place = {120, 240, 1695, 255},
+         .caption = "S1,legge,scrive,va,S2"},
+        {.name = "Text2", .kind = Kind::TextArea, .parent = "Frame1", .place = {240, 480, 1575, 4815},
+         .accessibleName = "Tabella degli stati: S1,legge,scrive,va,S2", .back = form.Text2BackColor,
+         .fore = form.Text2ForeColor, .flags = ControlSpec::ScrollBars | ControlSpec::TakesTab, .text = &form.Text2},
+        {.name = "Text3", .kind = Kind::TextBox, .parent = "Frame1", .place = {120, 5280, 1695, 285},
+         .toolTip = "Nome del file relativo agli stati ", .accessibleName = "Nome del file relativo agli stati",
+         .back = colours::white, .fore = colours::darkRed, .flags = ControlSpec::ReadOnly, .text = &form.Text3},
+        {.name = "Command4", .kind = Kind::Button, .parent = "Frame1", .place = {120, 5640, 855, 255},
+         .caption = "LOAD", .toolTip = "Carica il file con le regole", .click = &Form1::Command4_Click},
+        {.name = "Command5", .kind = Kind::Button, .parent = "Frame1", .place = {960, 5640, 855, 255},
+         .caption = "SAVE", .toolTip = "Salva il file con le regole", .click = &Form1::Command5_Click},
+    };
+
+    for (int k = 0; k < Form1::chaserSquares; ++k) {
+        rows.push_back({.name = arrayName("Shape4", k), .kind = Kind::Shape, .parent = "Frame1",
+                        .place = {60, 615 + 120 * k, 135, 135}, .border = colours::white,
+                        .fill = &form.Shape4[std::size_t(k)]});
+    }
+
+    const std::vector<ControlSpec> middle = {
+        // ---- Current state -------------------------------------------------
+        {.name = "Text6", .kind = Kind::TextArea, .place = {2160, 1320, 495, 285}, .accessibleName = "Stato Attuale",
+         .alignment = Qt::AlignHCenter, .text = &form.Text6},
+        {.name = "Label2", .kind = Kind::Label, .place = {2160, 1680, 495, 495}, .caption = "Stato Attuale",
+         .alignment = Qt::AlignLeft | Qt::AlignTop, .flags = ControlSpec::WordWrap},
+
+        // Decorative pictures between the rule table and the diagram.
+        {.name = "Image4", .kind = Kind::Image, .place = {2168, 2520, 480, 480}, .paint = artwork::paintReel},
+        {.name = "Image8", .kind = Kind::Image, .place = {2168, 3480, 480, 480}, .paint = artwork::paintStates},
+        {.name = "Image9", .kind = Kind::Image, .place = {2168, 4440, 480, 480}, .paint = artwork::paintGear},
+
+        // ---- State diagram -------------------------------------------------
+        {.name = "Frame2", .kind = Kind::Frame, .place = {2760, 360, 5295, 5655}, .caption = "Diagramma degli stati"},
+        {.name = "Picture1", .kind = Kind::Picture, .parent = "Frame2", .place = {120, 240, 5055, 4935},
+         .accessibleName = "Diagramma degli stati"},
+        {.name = "HScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .place = {120, 5280, 3855, 255},
+         .accessibleName = "Rotazione del diagramma", .flags = ControlSpec::WatchEvents, .range = {1, 100, 1, 10},
+         .value = &form.HScroll1, .change = [](Form1 &f, int value) { f.HScroll1 = value; }},
+        {.name = "Command6", .kind = Kind::Button, .parent = "Frame2", .place = {4080, 5280, 1095, 255},
+         .caption = "CALCOLA", .click = &Form1::Command6_Click},
+
+        // Hidden: the start-up picture's holder, and the empty picture used
+        // to blank Picture1.
+        {.name = "Picture5", .kind = Kind::Image, .place = {2880, 600, 5055, 4935}, .flags = ControlSpec::Hidden,
+         .paint = artwork::paintStartUp},
+        {.name = "Picture6", .kind = Kind::Panel, .place = {2880, 600, 5055, 4935}, .flags = ControlSpec::Hidden},
+
+        // ---- Right-hand column ---------------------------------------------
+        {.name = "Picture2", .kind = Kind::Panel, .place = {8160, 480, 975, 4695}},
+        {.name = "Picture4", .kind = Kind::Panel, .place = {8160, 5280, 975, 1455}},
+        // Beside the check box, which sits at 120,1110 inside the panel.
+        {.name = "Label9", .kind = Kind::Label, .parent = "Picture4", .place = {405, 1110, 540, 255},
+         .caption = "Estrai", .alignment = Qt::AlignLeft | Qt::AlignVCenter},
+        {.name = "cancella", .kind = Kind::Button, .place = {8280, 5400, 735, 255}, .caption = "DEL",
+         .toolTip = "Cancella nella tabella degli stati gli spazi spuri posti a fine riga",
+         .click = &Form1::cancella_Click},
+        {.name = "pippo", .kind = Kind::Button, .place = {8280, 5640, 735, 255},
+         .toolTip = "Verifica nella tabella degli stati la presenza di spazi spuri", .text = &form.pippo,
+         .click = &Form1::pippo_Click},
+        {.name = "Command9", .kind = Kind::Button, .place = {8280, 5880, 735, 255}, .caption = "VIEW",
+         .toolTip = "Visualizza una sezione di nastro sul Diagramma degli stati", .click = &Form1::Command9_Click},
+        {.name = "Command7", .kind = Kind::Button, .place = {8280, 6120, 735, 255}, .caption = "EDIT",
+         .toolTip = "Editor: inserisce il nastro a destra della testina (compresa)", .click = &Form1::Command7_Click},
+        {.name = "Check1", .kind = Kind::CheckBox, .place = {8280, 6390, 255, 255}, .accessibleName = "Estrai",
+         .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }},
+        {.name = "Command8", .kind = Kind::Button, .place = {8160, 7080, 735, 255}, .caption = "ERASE",
+         .toolTip = "Cancella il nastro riempendolo con i caratteri sotto impostati", .click = &Form1::Command8_Click},
+        {.name = "Text8", .kind = Kind::TextBox, .place = {8910, 7050, 255, 285},
+         .accessibleName = "Carattere di riempimento del nastro", .alignment = centred,
+         .flags = ControlSpec::OneCharacter, .text = &form.Text8},
+
+        // ---- Head, counter and machine controls ----------------------------
+        {.name = "Text5", .kind = Kind::TextBox, .place = {120, 6360, 1935, 285},
+         .toolTip = "Barra delle informazioni e degli errori",
+         .accessibleName = "Barra delle informazioni e degli errori", .back = scrollBarGrey, .fore = colours::black,
+         .text = &form.Text5},
+        {.name = "Command3", .kind = Kind::Button, .place = {2160, 6360, 1215, 255}, .caption = "RESET",
+         .click = &Form1::Command3_Click},
+        {.name = "Image3", .kind = Kind::Image, .place = {3840, 6240, 480, 480},
+         .toolTip = "Testina di lettura/scrittura della macchina",
+         .accessibleName = "Testina di lettura/scrittura della macchina", .paint = artwork::paintHead},
+        {.name = "Text4(0)", .kind = Kind::TextBox, .place = {120, 7080, 735, 285},
+         .accessibleName = "Bordo sinistro della finestra sul nastro", .back = colours::white,
+         .fore = colours::darkRed, .bold = true, .alignment = centred, .flags = ControlSpec::Locked,
+         .text = &form.Text4[0]},
+        {.name = "Text4(1)", .kind = Kind::TextBox, .place = {4320, 6360, 735, 285},
+         .toolTip = "Posizione attuale della testina", .accessibleName = "Posizione attuale della testina",
+         .back = colours::white, .fore = colours::darkRed, .bold = true, .alignment = centred,
+         .flags = ControlSpec::Locked, .text = &form.Text4[1]},
+        {.name = "Text4(2)", .kind = Kind::TextBox, .place = {7320, 7080, 735, 285},
+         .accessibleName = "Bordo destro della finestra sul nastro", .back = colours::white,
+         .fore = colours::darkRed, .bold = true, .alignment = centred, .flags = ControlSpec::Locked,
+         .text = &form.Text4[2]},
+        {.name = "Text7", .kind = Kind::TextArea, .place = {5040, 6360, 615, 285},
+         .accessibleName = "Contatore dei passi", .back = colours::black, .fore = colours::green, .bold = true,
+         .alignment = Qt::AlignHCenter, .flags = ControlSpec::ReadOnly, .text = &form.Text7},
+        {.name = "HScroll2", .kind = Kind::ScrollBar, .place = {960, 7080, 3615, 255},
+         .accessibleName = "Passi per ogni RUN", .flags = ControlSpec::WatchEvents | ControlSpec::StepsCursor,
+         .range = {1, 10, 1, 1}, .value = &form.HScroll2,
+         .change = [](Form1 &f, int value) { f.HScroll2_Change(value); }},
+        {.name = "Command1", .kind = Kind::Button, .place = {4560, 7080, 1215, 255}, .toolTip = "Esegui il programma",
+         .flags = ControlSpec::WatchEvents, .text = &form.Command1, .click = &Form1::Command1_Click},
+        {.name = "Command2", .kind = Kind::Button, .place = {5760, 7080, 1215, 255}, .caption = "EXIT",
+         .toolTip = "Exit", .click = &Form1::Command2_Click},
+
+        // Tape navigation and commit.
+        {.name = "Image2", .kind = Kind::Image, .place = {5850, 6120, 480, 480},
+         .toolTip = "Sposta a sinistra di 10 passi", .accessibleName = "Sposta a sinistra di 10 passi",
+         .flags = ControlSpec::HandCursor, .paint = arrow(-1, true), .click = &Form1::Image2_Click},
+        {.name = "Image5", .kind = Kind::Image, .place = {6240, 6120, 480, 480},
+         .toolTip = "Sposta la testina a sinistra", .accessibleName = "Sposta la testina a sinistra",
+         .flags = ControlSpec::HandCursor, .paint = arrow(-1, false), .click = &Form1::Image5_Click},
+        {.name = "Image7", .kind = Kind::Image, .place = {6720, 6120, 480, 480}, .toolTip = "Salva il nastro",
+         .accessibleName = "Salva il nastro", .flags = ControlSpec::HandCursor, .paint = artwork::paintSave,
+         .click = &Form1::Image7_Click},
+        {.name = "Image6", .kind = Kind::Image, .place = {7200, 6120, 480, 480},
+         .toolTip = "Sposta la testina a destra", .accessibleName = "Sposta la testina a destra",
+         .flags = ControlSpec::HandCursor, .paint = arrow(+1, false), .click = &Form1::Image6_Click},
+        {.name = "Image1", .kind = Kind::Image, .place = {7590, 6120, 480, 480},
+         .toolTip = "Sposta a destra di 10 passi", .accessibleName = "Sposta a destra di 10 passi",
+         .flags = ControlSpec::HandCursor, .paint = arrow(+1, true), .click = &Form1::Image1_Click},
+
+        {.name = "lungo", .kind = Kind::Label, .place = {8085, 6765, 1095, 255}, .bold = true, .text = &form.lungo},
+    };
+    rows.insert(rows.end(), middle.begin(), middle.end());
+
+    // ---- The tape window: Text1(0) .. Text1(32), the head over Text1(16) ---
+    for (int k = 0; k < Form1::cellBoxes; ++k) {
+        rows.push_back({.name = arrayName("Text1", k), .kind = Kind::TextBox, .place = {120 + 240 * k, 6720, 255, 285},
+                        .toolTip = "Elemento del nastro",
+                        .accessibleName = k == Form1::headBox
+                                              ? QStringLiteral("Elemento del nastro %1 di 33, sotto la testina").arg(k + 1)
+                                              : QStringLiteral("Elemento del nastro %1 di 33").arg(k + 1),
+                        .back = colours::black, .fore = colours::white, .bold = true,
+                        .flags = ControlSpec::OneCharacter | ControlSpec::WatchEvents,
+                        .text = &form.Text1[std::size_t(k)]});
+    }
+    return rows;
+}
+
+std::vector<MenuSpec> form1Menus()
+{
+    return {
+        {.name = "Manuale", .caption = "Supporto"},
+        {.name = "Man", .caption = "MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
+         .click = &Form1::Man_Click},
+        {.name = "AUT", .caption = "AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
+        {.name = "final", .caption = "Fine", .click = &Form1::final_Click},
+    };
+}
+
+} // namespace zelvo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/colour.h"
+#include "controls.h"
+#include "twips.h"
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zelvo {
+
+class Form1;
+
+// One control of the main window, as the form designer would list it. The
+// window builds every control from these rows, in their order: a row's
+// parent comes before it, and a later row lies above an earlier one of the
+// same parent.
+struct ControlSpec {
+    enum class Kind {
+        Line,       // a line drawn on the window itself (place: x1, y1, x2, y2)
+        Shape,      // a filled rectangle, rounded bar or circle
+        Image,      // a picture, clickable when it has a handler
+        Label,      // a caption
+        Panel,      // an empty sunken picture box
+        Frame,      // a titled frame holding other controls
+        Picture,    // the picture box Picture1
+        TextBox,    // a single-line text box
+        TextArea,   // a multi-line text box
+        Button,
+        CheckBox,
+        ScrollBar,  // a horizontal scroll bar
+    };
+
+    enum Flag : unsigned {
+        ReadOnly = 1 << 0,     // the user cannot type into it
+        Locked = 1 << 1,       // disabled: shown, but takes neither focus nor typing
+        Hidden = 1 << 2,
+        Sunken = 1 << 3,       // a label with a sunken border
+        WordWrap = 1 << 4,     // a label that wraps its caption
+        ScrollBars = 1 << 5,   // a text area with its vertical scroll bar
+        OneCharacter = 1 << 6, // a text box that takes one typed character
+        WatchEvents = 1 << 7,  // the window filters its events (keys, mouse presses)
+        Filled = 1 << 8,       // a label that paints its own background
+        Etched = 1 << 9,       // a line with a white highlight one pixel below
+        HandCursor = 1 << 10,  // the pointing hand over it
+        StepsCursor = 1 << 11, // the steps-per-RUN cursor over it
+        TakesTab = 1 << 12,    // a text area in which Tab is typed as a character
+    };
+
+    struct Range {
+        int minimum = 0;
+        int maximum = 0;
+        int smallChange = 1;
+        int largeChange = 1;
+    };
+
+    QString name;                    // objectName, "Text1(16)" for a member of an array
+    Kind kind = Kind::Label;
+    QString parent;                  // the frame or panel it sits in; empty: the window
+    TwipsRect place;                 // left, top, width, height in twips of its parent
+    QString caption;                 // caption or initial text, when fixed
+    QString toolTip;
+    QString accessibleName;          // when it differs from the caption
+    std::optional<Colour> back;      // background colour
+    std::optional<Colour> fore;      // text colour (a line's colour)
+    bool bold = false;               // the designed font in bold
+    Qt::Alignment alignment = {};
+    unsigned flags = 0;
+
+    ShapeControl::Kind shape = ShapeControl::Kind::Rectangle;
+    std::optional<Colour> border;    // a shape's border
+    ImageControl::Painter paint;     // an image's picture
+    Range range;                     // a scroll bar's values
+
+    // What it shows of the model and what it forwards to.
+    QString *text = nullptr;         // a box's text, or a caption the program changes
+    int *value = nullptr;            // a scroll bar's value, a check box's state
+    const Colour *fill = nullptr;    // a shape's fill, a label's background
+    void (Form1::*click)() = nullptr;               // button or image click
+    std::function<void(Form1 &, int)> change;       // scroll bar or check box change
+};
+
+// Every control of the main window `Form1`, bound to form's fields.
+std::vector<ControlSpec> form1Controls(Form1 &form);
+
+// One item of the menu bar: a menu (no handler) or a command.
+struct MenuSpec {
+    QString name;                    // objectName
+    QString caption;                 // with "&" before its mnemonic letter
+    QString menu;                    // the menu it belongs to; empty: the bar itself
+    QKeySequence shortcut;
+    void (Form1::*click)() = nullptr;
+};
+
+// The menu bar of `Form1`, menus before their items.
+std::vector<MenuSpec> form1Menus();
+
+} // namespace zelvo
