@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace zelvo;
 
 class TestNumbers : public QObject {
@@ -57,6 +59,33 @@ private slots:
         QFETCH(QString, sign);
         QCOMPARE(plainNumber(value), plain);
         QCOMPARE(signedNumber(value), sign);
+    }
+
+    // A parsed number turned into a whole number never overflows: far
+    // beyond any cell it stops at the limit, which the tape refuses.
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("half to even, down") << 2.5 << qint64(2);
+        QTest::newRow("half to even, up") << 3.5 << qint64(4);
+        QTest::newRow("negative half") << -2.5 << qint64(-2);
+        QTest::newRow("cell") << 5000.0 << qint64(5000);
+        QTest::newRow("2e222 parsed") << parseNumber("2e222") << wholeLimit;
+        QTest::newRow("-1e300 parsed") << parseNumber("-1e300") << -wholeLimit;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << wholeLimit;
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << -wholeLimit;
+        QTest::newRow("nan parsed, no number") << parseNumber("nan") << qint64(0);
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << -wholeLimit;
+        QTest::newRow("just below 2^63") << 9.2e18 << wholeLimit;
+        QTest::newRow("the limit itself") << double(wholeLimit) << wholeLimit;
+        QTest::newRow("one below the limit") << double(wholeLimit - 1) << wholeLimit - 1;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, whole);
+        QCOMPARE(zelvo::roundHalfEven(value), whole);
     }
 };
 

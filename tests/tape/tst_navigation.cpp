@@ -1,3 +1,4 @@
+#include "app/failure.h"
 #include "app/form1.h"
 #include "fakeui.h"
 
@@ -187,6 +188,52 @@ private slots:
         form.Image2_Click();
         QCOMPARE(::edges(form), (QStringList{"9964", "9980", "9996"}));
         QCOMPARE(form.Text1[32], QStringLiteral("w"));
+    }
+
+    // Position boxes holding a number far off the tape (or no number):
+    // the arrows and the save image address no cell outside the tape, and
+    // the window's refresh fails as it does past either end.
+    void hugeNumbersInPositionBoxes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("image");
+        for (const char *text : {"2e222", "-1e300", "&H7FFFFFFFFFFFFFFFFFFF"}) {
+            QTest::addRow("%s, one right", text) << text << int(Click::Image6);
+            QTest::addRow("%s, ten left", text) << text << int(Click::Image2);
+            QTest::addRow("%s, save image", text) << text << int(Click::Image7);
+        }
+    }
+    void hugeNumbersInPositionBoxes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, image);
+        FakeUi ui;
+        Form1 form(ui);
+        form.Form_Load();
+        form.Text4 = {text, text, text};
+        form.Text1.fill(QStringLiteral("x"));
+        const Tape before = form.tape;
+        click(form, Click(image));
+        QVERIFY(form.tape == before);
+        for (const QString &box : form.Text1)
+            QVERIFY2(box == QStringLiteral("x") || box.isEmpty(), qPrintable(box));
+        QVERIFY_THROWS_EXCEPTION(Failure, form.RefreshTapeWindow());
+        QVERIFY_THROWS_EXCEPTION(Failure, form.CommitTapeWindow());
+        QVERIFY(!ui.quitCalled);
+    }
+
+    // "nan" is no number at all: the boxes read 0, as any text without a
+    // number does.
+    void nanInPositionBoxesReadsZero()
+    {
+        FakeUi ui;
+        Form1 form(ui);
+        form.Form_Load();
+        form.Text4 = {QStringLiteral("nan"), QStringLiteral("nan"), QStringLiteral("nan")};
+        form.Text1[0] = QStringLiteral("y");
+        form.Image7_Click();
+        QCOMPARE(form.tape[0], QStringLiteral("y"));
+        QCOMPARE(form.tape[32], QStringLiteral("0"));
     }
 };
 

@@ -131,6 +131,14 @@ QString signedNumber(double value)
 
 qint64 roundHalfEven(double value)
 {
+    // Checked before converting: a double beyond the 64-bit range, or not a
+    // number at all, has no integer to convert to.
+    if (std::isnan(value))
+        return -wholeLimit;
+    if (value >= double(wholeLimit))
+        return wholeLimit;
+    if (value <= -double(wholeLimit))
+        return -wholeLimit;
     return qint64(std::nearbyint(value));
 }
 

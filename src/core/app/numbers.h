@@ -19,8 +19,17 @@ QString plainNumber(double value);
 // negative, a minus sign otherwise (" 1", "-1").
 QString signedNumber(double value);
 
+// The largest whole number roundHalfEven gives: 2^53, up to which a double
+// holds every whole number. Far beyond any cell of the tape, and far enough
+// below the 64-bit limit that a cell index plus or minus a window or a
+// section of the tape cannot overflow.
+inline constexpr qint64 wholeLimit = qint64(1) << 53;
+
 // Rounds to the nearest whole number, a half to the even neighbour, as the
 // boxes' numbers are rounded when they are used as cell indices or counters.
+// A value beyond +-wholeLimit gives the nearer limit, and a value that is not
+// a number gives -wholeLimit: such an index lies off the tape, and the tape
+// refuses it as it refuses any other.
 qint64 roundHalfEven(double value);
 
 } // namespace zelvo
