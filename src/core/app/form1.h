@@ -5,6 +5,7 @@
 #include "app/ui.h"
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
+#include "history/machinehistory.h"
 #include "machine/ruletable.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
@@ -102,6 +103,7 @@ public:
     qint16 checkMode = 0;            // 1 normal table look, 2 blanks shown as "@"
     qint16 animationTick = 0;        // phase of the lamps and clock of the chaser
     QString dlgFileName;             // last full path chosen in the file dialog
+    MachineHistory history;          // the changes Annulla and Ripeti take back and do again
 
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();
@@ -138,6 +140,10 @@ public:
     void Command5_Click();           // SAVE
     LoadOutcome loadMachine(const QString &path); // LOAD of the pair at path, after the dialog
     SaveOutcome saveMachine(const QString &path); // SAVE under path, after the dialog
+
+    // ---- Menu Macchina ---------------------------------------------------------
+    void Annulla_Click();            // undo the last change to the machine
+    void Ripeti_Click();             // do again the last change undone
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();

@@ -61,6 +61,7 @@ void moveHead(Form1 &form, int delta)
 // before it stays.
 void Form1::Command1_Click()
 {
+    const MachineChange change(*this);
     try {
         Text5 = QString();
         if (Text2.size() < shortestTable) {

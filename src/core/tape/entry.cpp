@@ -37,6 +37,7 @@ qint64 headCell(const QString &box)
 // tape unchanged.
 void Form1::Command7_Click()
 {
+    const MachineChange change(*this);
     const qint64 head = headCell(Text4[1]);
     const qint64 start = std::max<qint64>(head, Tape::firstCell);
 
@@ -70,6 +71,7 @@ void Form1::Command7_Click()
 // cell 0, the head and the window's position stay as they are.
 void Form1::Command8_Click()
 {
+    const MachineChange change(*this);
     tape.fill(Text8);
     refreshWindowOnTape();
 }

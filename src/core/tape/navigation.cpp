@@ -37,6 +37,7 @@ void Form1::refreshWindowOnTape()
 
 void Form1::ShiftTapeWindow(int delta)
 {
+    const MachineChange change(*this);
     commitWindowOnTape();
     // A move that would take an edge past either end of the tape leaves the
     // window where it is: the typing is stored, nothing else changes.
@@ -52,12 +53,17 @@ void Form1::ShiftTapeWindow(int delta)
 
 void Form1::Image2_Click() { ShiftTapeWindow(-10); }
 void Form1::Image5_Click() { ShiftTapeWindow(-1); }
-void Form1::Image7_Click() { commitWindowOnTape(); }
+void Form1::Image7_Click()
+{
+    const MachineChange change(*this);
+    commitWindowOnTape();
+}
 void Form1::Image6_Click() { ShiftTapeWindow(+1); }
 void Form1::Image1_Click() { ShiftTapeWindow(+10); }
 
 void Form1::Command3_Click()
 {
+    const MachineChange change(*this);
     Text7 = QStringLiteral("0");
     Text4[1] = QStringLiteral("5000");
     Text4[0] = QStringLiteral("4984");
