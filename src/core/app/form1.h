@@ -7,6 +7,7 @@
 #include "files/filesystem.h"
 #include "history/machinehistory.h"
 #include "machine/ruletable.h"
+#include "runtoend/runtoend.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
 
@@ -104,6 +105,8 @@ public:
     qint16 animationTick = 0;        // phase of the lamps and clock of the chaser
     QString dlgFileName;             // last full path chosen in the file dialog
     MachineHistory history;          // the changes Annulla and Ripeti take back and do again
+    RunToEnd runToEnd;               // the run to the end under way, if any
+    QString Esegui = QStringLiteral("&Esegui fino alla fine"); // caption of its menu item: "&Ferma" while it runs
 
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();
@@ -142,6 +145,9 @@ public:
     SaveOutcome saveMachine(const QString &path); // SAVE under path, after the dialog
 
     // ---- Menu Macchina ---------------------------------------------------------
+    void Esegui_Click();             // starts a run to the end, or stops the one under way
+    void stopRunToEnd();             // Esc: a run to the end stops after the press under way
+    bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
     void Annulla_Click();            // undo the last change to the machine
     void Ripeti_Click();             // do again the last change undone
 

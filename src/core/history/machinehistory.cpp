@@ -263,6 +263,8 @@ void MachineHistory::Record::apply(Form1 &form, std::vector<QString> &shadowTape
 
 MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
+MachineHistory::MachineHistory(const MachineHistory &) = default;
+MachineHistory &MachineHistory::operator=(const MachineHistory &) = default;
 
 // Cells and changedSlots changed since the history last looked (SAVE stores the
 // boxes, CALCOLA parses) belong to no change: the shadow takes them over.
@@ -289,7 +291,7 @@ void MachineHistory::begin(const Form1 &form)
     if (depth_++ > 0)
         return;
     syncShadow(form);
-    open_ = std::make_unique<Record>();
+    open_ = std::make_shared<Record>();
     open_->before = capture(form, shadowTape_);
     open_->totalBefore = form.ruleTotal;
     open_->tableBefore = form.Text2;
@@ -300,7 +302,7 @@ void MachineHistory::end(const Form1 &form)
 {
     if (depth_ == 0 || --depth_ > 0)
         return;
-    std::unique_ptr<Record> record = std::move(open_);
+    const std::shared_ptr<Record> record = std::move(open_);
     const std::vector<QString> &tape = form.tape.cells();
 
     // The cells written, as a list while they are few; a change that wrote
@@ -358,11 +360,11 @@ void MachineHistory::end(const Form1 &form)
     if (record->altersNothing())
         return;
     record->bytes = record->measure();
-    for (const std::unique_ptr<Record> &undone : undone_)
+    for (const std::shared_ptr<const Record> &undone : undone_)
         used_ -= undone->bytes;
     undone_.clear();
     used_ += record->bytes;
-    done_.push_back(std::move(record));
+    done_.push_back(record);
     trim();
 }
 
@@ -371,7 +373,7 @@ bool MachineHistory::undo(Form1 &form)
     if (!canUndo())
         return false;
     syncShadow(form);
-    std::unique_ptr<Record> record = std::move(done_.back());
+    std::shared_ptr<const Record> record = std::move(done_.back());
     done_.pop_back();
     record->apply(form, shadowTape_, shadowRules_, shadowTotal_, false);
     undone_.push_back(std::move(record));
@@ -383,7 +385,7 @@ bool MachineHistory::redo(Form1 &form)
     if (!canRedo())
         return false;
     syncShadow(form);
-    std::unique_ptr<Record> record = std::move(undone_.back());
+    std::shared_ptr<const Record> record = std::move(undone_.back());
     undone_.pop_back();
     record->apply(form, shadowTape_, shadowRules_, shadowTotal_, true);
     done_.push_back(std::move(record));

@@ -37,8 +37,9 @@ public:
 
     MachineHistory();
     ~MachineHistory();
-    MachineHistory(const MachineHistory &) = delete;
-    MachineHistory &operator=(const MachineHistory &) = delete;
+    // A copy shares the records, which never change once kept.
+    MachineHistory(const MachineHistory &);
+    MachineHistory &operator=(const MachineHistory &);
 
     // A change begins and ends. A change begun inside another (a RUN
     // handled while a RUN yields) is part of the outer one. A change that
@@ -67,9 +68,9 @@ private:
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
-    std::unique_ptr<Record> open_;         // the outermost change under way
-    std::deque<std::unique_ptr<Record>> done_;   // what Annulla takes back, the newest last
-    std::vector<std::unique_ptr<Record>> undone_; // what Ripeti does again, the next last
+    std::shared_ptr<Record> open_;         // the outermost change under way
+    std::deque<std::shared_ptr<const Record>> done_;   // what Annulla takes back, the newest last
+    std::vector<std::shared_ptr<const Record>> undone_; // what Ripeti does again, the next last
     std::size_t limit_ = defaultMemoryLimit;
     std::size_t used_ = 0;                 // bytes of the records in done_ and undone_
 
