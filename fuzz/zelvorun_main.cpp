@@ -5,6 +5,9 @@
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "machine/batchmachine.h"
+#include "../src/run/headlessui.h"
+#include "../src/run/output.h"
+#include "../src/run/scratchfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,9 +17,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
