@@ -27,7 +27,7 @@ struct Environment {
     std::function<QString()> computerName; // the computer's name
     QString scratchFolder;                 // folder of the parse's scratch file "stati"; empty: the current folder
     std::shared_ptr<FileSystem> fileSystem; // what SAVE writes with; the real one when empty
-    static Environment system();           // the real clock, probe and name
+    static Environment system();           // the real clock, connection probe and name
 };
 
 // The main window: every box's text, every caption, colour and visibility
