@@ -12,9 +12,21 @@ QString hex(char16_t code, int width)
     return QStringLiteral("%1").arg(uint(code), width, 16, QLatin1Char('0'));
 }
 
-bool plain(QChar c)
+// The control characters: C0 (U+0000..U+001F), DEL and C1 (U+0080..U+009F).
+bool isControl(char32_t code)
 {
-    return c.isPrint() && !c.isSpace() && c != u'"' && c != u'\\';
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+}
+
+// Characters are taken whole: a character outside the Basic Multilingual
+// Plane is one character, as in a cell.
+bool plain(const QString &value)
+{
+    for (const char32_t code : QStringView(value).toUcs4()) {
+        if (!QChar::isPrint(code) || QChar::isSpace(code) || code == U'"' || code == U'\\')
+            return false;
+    }
+    return true;
 }
 
 QString jsonNumber(const std::optional<int> &value)
@@ -23,8 +35,8 @@ QString jsonNumber(const std::optional<int> &value)
 }
 
 // value between double quotes, with backslash escapes for the quote, the
-// backslash, tab, CR and LF; other control characters as \xHH in the text
-// lines or \uHHHH in JSON.
+// backslash, tab, CR and LF; other control characters (C0, DEL and C1) as
+// \xHH in the text lines or \uHHHH in JSON.
 QString escaped(const QString &value, bool json)
 {
     QString out = QStringLiteral("\"");
@@ -36,7 +48,7 @@ QString escaped(const QString &value, bool json)
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\n': out += QStringLiteral("\\n"); break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            if (isControl(c.unicode()))
                 out += json ? QStringLiteral("\\u") + hex(c.unicode(), 4) : QStringLiteral("\\x") + hex(c.unicode(), 2);
             else
                 out += c;
@@ -49,7 +61,7 @@ QString escaped(const QString &value, bool json)
 
 QString quoted(const QString &value)
 {
-    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), plain))
+    if (!value.isEmpty() && plain(value))
         return value;
     return escaped(value, false);
 }
@@ -59,35 +71,36 @@ QString jsonString(const QString &value)
     return escaped(value, true);
 }
 
-Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank)
+Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank)
 {
     Report report;
-    switch (result.outcome) {
-    case BatchMachine::Outcome::Finito:
+    switch (result.end) {
+    case RunEnd::Finished:
         report.outcome = QStringLiteral("FINITO");
         report.status = 0;
         break;
-    case BatchMachine::Outcome::StatoVuoto:
+    case RunEnd::EmptyState:
         report.outcome = QStringLiteral("STATO VUOTO");
         report.status = 1;
         break;
-    case BatchMachine::Outcome::StepLimit:
+    case RunEnd::Stopped:
         report.outcome = QStringLiteral("LIMITE");
         report.status = 3;
         break;
-    case BatchMachine::Outcome::TabellaVuota:
+    case RunEnd::EmptyTable:
         report.outcome = QStringLiteral("TABELLA VUOTA");
         report.status = 2;
         break;
-    case BatchMachine::Outcome::Failure:
-    case BatchMachine::Outcome::Unsupported:
+    case RunEnd::BadTable:
+    case RunEnd::FailedLeft:
+    case RunEnd::FailedRight:
         report.outcome = QStringLiteral("ERRORE");
         report.status = 2;
         break;
     }
     report.info = form.Text5;
     report.state = form.Text6;
-    report.head = plainNumber(parseNumber(form.Text4[1]));
+    report.head = QString::number(form.head());
     report.steps = result.steps;
     report.counter = plainNumber(parseNumber(form.Text7));
 
@@ -154,7 +167,7 @@ QString jsonLine(const Report &report)
 }
 
 // Built by concatenation: a rule's texts may hold "%1" and the like.
-QString textLine(const BatchMachine::Step &step)
+QString textLine(const RunStep &step)
 {
     return QStringLiteral("passo=") + QString::number(step.number)
            + QStringLiteral(" testina=") + QString::number(step.head)
@@ -166,7 +179,7 @@ QString textLine(const BatchMachine::Step &step)
            + QStringLiteral(" S2=") + quoted(step.next);
 }
 
-QString jsonLine(const BatchMachine::Step &step)
+QString jsonLine(const RunStep &step)
 {
     return QStringLiteral("{\"passo\":") + QString::number(step.number)
            + QStringLiteral(",\"testina\":") + QString::number(step.head)

@@ -1,5 +1,4 @@
 #include "app/form1.h"
-#include "machine/batchmachine.h"
 
 #include <QElapsedTimer>
 
@@ -46,19 +45,18 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
     while (!over) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();
-        BatchMachine::Options options;
-        options.maxSteps = batch * qint64(stepsPerRun);
-        const BatchMachine::Result result = BatchMachine::run(*this, options);
-        runToEnd.presses += result.presses;
-        if (result.outcome != BatchMachine::Outcome::StepLimit || result.presses < batch)
+        const RunOutcome outcome = runPresses(batch);
+        runToEnd.presses += outcome.presses;
+        runToEnd.steps += outcome.steps;
+        if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
             over = true;
-        // A batch takes about a quarter of the slice, so that the slice
-        // ends on time without looking at the clock after every press.
+        // One batch fills about the slice, so that the table is parsed and
+        // the tape read once a slice, and the slice ends near its time.
         const qint64 spent = clock.nsecsElapsed();
         const qint64 batchSpent = spent - batchStart;
-        if (batchSpent < nanoseconds / 8 && batch < (qint64(1) << 40))
+        if (batchSpent < nanoseconds / 2 && batch < (qint64(1) << 40))
             runToEnd.batch = batch * 2;
-        else if (batchSpent > nanoseconds / 2 && batch > 1)
+        else if (batchSpent > nanoseconds * 2 && batch > 1)
             runToEnd.batch = batch / 2;
         if (spent >= nanoseconds || runToEnd.stopAsked)
             break;

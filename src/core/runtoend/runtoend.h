@@ -11,6 +11,7 @@ struct RunToEnd {
     bool stopAsked = false;   // Ferma or Esc: the run ends with the press under way
     qint64 batch = 1;         // presses the next slice runs between two looks at the clock
     qint64 presses = 0;       // presses of this run that ran all their steps
+    qint64 steps = 0;         // steps of this run that applied a rule
 };
 
 } // namespace zelvo
