@@ -189,12 +189,17 @@ private slots:
             m->form.HScroll2_Change(steps);
             placeHead(m->form, head);
         }
+        // A machine that runs long is stopped after some slices; the
+        // presses then compared are those the run made.
         const Snapshot start(run.form);
-        const int presses = pressUntilEnd(pressed, 3'000);
-        if (presses == 3'000)
-            QSKIP("this machine runs longer than the presses compared");
-        runToEnd(run.form, 200'000);
-
+        run.form.Esegui_Click();
+        for (int slice = 0; run.form.runToEndSlice(200'000); ++slice) {
+            if (slice == 20)
+                run.form.stopRunToEnd();
+        }
+        const bool ended = !run.form.Text5.isEmpty() || !run.ui.messages.isEmpty();
+        const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
+        QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
         QCOMPARE(run.ui.messages.size(), pressed.ui.messages.size());
         QString wrong = difference(run.form, Snapshot(pressed.form));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
