@@ -175,6 +175,28 @@ controllare la tabella degli stati".
 Fra una pressione e l'altra potete cambiare nastro, stato
 o tabella: la macchina riparte da quello che vede.
 ----------------------------------------
+MENU MACCHINA
+
+Esegui fino alla fine (F5) preme RUN al posto vostro, una
+pressione dopo l'altra con i passi scelti sulla barra,
+finché la riga grigia dice FINITO o STATO VUOTO o compare
+la finestra ERRORE. Alla fine contatore, testina, stato e
+nastro sono quelli dello stesso numero di RUN. Mentre la
+macchina corre la voce diventa Ferma: F5 o Esc la fermano
+alla fine della pressione in corso. Intanto RUN, LOAD,
+SAVE, EDIT, ERASE, RESET e le frecce sono spenti; manuale,
+autore, barra del diagramma ed EXIT restano attivi.
+Annulla (Alt+Backspace) riporta la macchina a com'era
+prima dell'ultima modifica fatta con RUN, con Esegui fino
+alla fine (tutta insieme), EDIT, ERASE, LOAD, RESET, le
+frecce o il salvataggio del nastro: nastro, celle visibili,
+testina, stato, contatore e riga grigia; dopo un LOAD anche
+la tabella e il nome del file. Ripeti (Maiusc+Alt+Backspace)
+rifà la modifica annullata; una nuova modifica cancella
+quello che si poteva ripetere. Si possono annullare almeno
+le ultime 10000 modifiche. Nelle caselle di testo Ctrl+Z
+annulla come sempre quello che avete scritto.
+----------------------------------------
 LOAD SAVE
 
 Una macchina si salva in due file con lo stesso nome: il
