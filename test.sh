@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build;
+# then builds the Debian package from the plain build and checks it.
 set -euo pipefail
 ZELVO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ZELVO_ROOT/tools/setup.sh"
@@ -16,4 +17,7 @@ zelvo_build "$ZELVO_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 status=0
 (cd "$ZELVO_ROOT/build-sanitize" && ctest --output-on-failure --parallel "$(nproc)") || status=1
 (cd "$ZELVO_ROOT/build" && ctest --output-on-failure --parallel "$(nproc)") || status=1
+# The Debian package of the plain build: contents, Depends, validators, and
+# the unpacked programs.
+"$ZELVO_ROOT/tools/check-package.sh" "$ZELVO_ROOT/build" || status=1
 exit $status

@@ -2,7 +2,10 @@
 # missing (on Debian 12, as root) and builds into the folder given.
 set -euo pipefail
 
-zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+# dpkg-dev (dpkg-shlibdeps), desktop-file-utils and appstream build and check
+# the Debian package.
+zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
+                dpkg-dev desktop-file-utils appstream)
 
 zelvo_install_missing() {
     local missing=()
