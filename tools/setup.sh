@@ -2,14 +2,16 @@
 # missing (on Debian 12, as root) and builds into the folder given.
 set -euo pipefail
 
-# dpkg-dev (dpkg-shlibdeps), desktop-file-utils and appstream build and check
-# the Debian package.
-zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
-                dpkg-dev desktop-file-utils appstream)
+zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+# What the test suite needs besides: clang and its libFuzzer for the fuzz
+# targets in fuzz/; dpkg-dev (dpkg-shlibdeps), desktop-file-utils and
+# appstream to build and check the Debian package.
+zelvo_test_packages=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
 
+# zelvo_install_missing [more packages...]
 zelvo_install_missing() {
     local missing=()
-    for p in "${zelvo_packages[@]}"; do
+    for p in "${zelvo_packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if ((${#missing[@]})); then
