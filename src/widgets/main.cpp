@@ -1,3 +1,4 @@
+#include "fontwarmup.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -54,7 +55,9 @@ StartRequest readArguments(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    zelvo::FontWarmUp fonts;   // the font configuration, read while the display connection is made
     QApplication app(argc, argv);
+    fonts.finish();
     QApplication::setApplicationName(QStringLiteral("zelvo-pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo-pro"));
 
