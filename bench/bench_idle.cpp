@@ -7,7 +7,6 @@
 // Prints the process's user + system CPU time over the run (getrusage).
 #include "app/form1.h"
 #include "auxwindows.h"
-#include "connectionprobe.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -60,9 +59,7 @@ int main(int argc, char *argv[])
         QObject::connect(&idle, &QTimer::timeout, [] {});
         idle.start(100);
     } else if (mode == QStringLiteral("strip")) {
-        zelvo::Environment environment = zelvo::Environment::system();
-        environment.connectionProbe = [] { return zelvo::platform::connectionProbe(); };
-        form = std::make_unique<zelvo::Form1>(noUi, environment);
+        form = std::make_unique<zelvo::Form1>(noUi, zelvo::Environment::system());
         form->Form_Load();
         auxiliary[0] = std::make_unique<zelvo::SplashTag>(form->Form3);
         auxiliary[1] = std::make_unique<zelvo::ManualWindow>(form->form2);

@@ -6,14 +6,16 @@
 #include "headlessui.h"
 #include "machine/batchmachine.h"
 #include "output.h"
+#include "scratchfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -29,7 +31,8 @@ enum Status : int {
     StepLimit = 3,
     BadUsage = 64,     // EX_USAGE
     Unreadable = 66,   // EX_NOINPUT
-    CannotSave = 73,   // EX_CANTCREAT
+    CannotSave = 73,   // EX_CANTCREAT: --save, or the run's own folder
+    CannotWrite = 74,  // EX_IOERR: standard output
 };
 
 const char *const helpText =
@@ -42,7 +45,7 @@ const char *const helpText =
     "Opzioni:\n"
     "  --steps N        passi per ogni pressione di RUN, da 1 a 10 (10)\n"
     "  --max-steps N    si ferma dopo la pressione in cui N passi sono stati\n"
-    "                   eseguiti (100000000)\n"
+    "                   eseguiti, da 0 a 1000000000000000 (100000000)\n"
     "  --head N         cella della testina all'inizio, da 16 a 9984 (5000)\n"
     "  --state S        stato iniziale (1)\n"
     "  --input TESTO    al posto del nastro salvato: un nastro di soli \"0\"\n"
@@ -62,7 +65,8 @@ const char *const helpText =
     "\n"
     "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
     "3 limite di passi raggiunto, 64 uso errato, 66 file non leggibile,\n"
-    "73 salvataggio non riuscito. Con piu' --input vale il piu' alto.\n";
+    "73 salvataggio non riuscito o cartella di lavoro non creata, 74 standard\n"
+    "output non scrivibile. Con piu' --input vale il piu' alto.\n";
 
 void say(const QString &message)
 {
@@ -76,10 +80,34 @@ int usageError(const QString &message)
     return BadUsage;
 }
 
+// The system's reason for the first write to standard output that failed
+// (a full disk, a closed file); nothing is written after it.
+std::optional<QString> outputError;
+
+void noteOutputError()
+{
+    if (!outputError)
+        outputError = QString::fromLocal8Bit(std::strerror(errno));
+}
+
 void print(const QString &line)
 {
+    if (outputError)
+        return;
     const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()))
+        noteOutputError();
+}
+
+// Pushes what was printed out to standard output; false, with a message,
+// when it could not be written.
+bool flushOutput()
+{
+    if (!outputError && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        noteOutputError();
+    if (outputError)
+        say(QStringLiteral("impossibile scrivere sullo standard output: ") + *outputError);
+    return !outputError;
 }
 
 // The option parser's own complaints, in Italian.
@@ -96,6 +124,18 @@ QString parserError(const QCommandLineParser &parser)
     if (text.startsWith(QLatin1String("Unexpected value")))
         return QStringLiteral("l'opzione ") + name + QStringLiteral(" non vuole un valore");
     return QStringLiteral("riga di comando non valida: ") + text;
+}
+
+// The largest --max-steps: the step counter is a double in the window's
+// model, exact up to 2^53, and a press adds up to 10 to it. At a hundred
+// million steps a second, 10^15 steps take some four months.
+constexpr qint64 maxStepsLimit = 1'000'000'000'000'000;
+
+// One character as EDIT takes it into a cell (a character outside the Basic
+// Multilingual Plane is two UTF-16 units), or none.
+bool oneCharacterOrNone(const QString &text)
+{
+    return text.size() <= 1 || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
 }
 
 std::optional<qint64> wholeNumber(const QString &text, qint64 low, qint64 high)
@@ -214,12 +254,12 @@ int main(int argc, char *argv[])
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parserError(parser));
     if (parser.isSet(helpOption)) {
-        std::fputs(helpText, stdout);
-        return Finito;
+        print(QString::fromLatin1(helpText).chopped(1));
+        return flushOutput() ? Finito : CannotWrite;
     }
     if (parser.isSet(versionOption)) {
         print(QStringLiteral("zelvo-run " ZELVO_VERSION));
-        return Finito;
+        return flushOutput() ? Finito : CannotWrite;
     }
 
     // ---- Options ---------------------------------------------------------
@@ -246,10 +286,10 @@ int main(int argc, char *argv[])
     }
     qint64 maxSteps = 100'000'000;
     if (const auto text = single(maxStepsOption)) {
-        const auto value = wholeNumber(*text, 0, qint64(1'000'000'000'000'000));
+        const auto value = wholeNumber(*text, 0, maxStepsLimit);
         if (!value)
-            return usageError(QStringLiteral("--max-steps vuole un numero intero da 0 in su, non ")
-                              + run::quoted(*text));
+            return usageError(QStringLiteral("--max-steps vuole un numero intero da 0 a ")
+                              + QString::number(maxStepsLimit) + QStringLiteral(", non ") + run::quoted(*text));
         maxSteps = *value;
     }
     std::optional<qint64> head;
@@ -262,7 +302,7 @@ int main(int argc, char *argv[])
     }
     const std::optional<QString> state = single(stateOption);
     const QString blank = single(blankOption).value_or(QStringLiteral("0"));
-    if (blank.size() > 1)
+    if (!oneCharacterOrNone(blank))
         return usageError(QStringLiteral("--blank vuole un solo carattere (o nessuno), non ") + run::quoted(blank));
     const QStringList inputs = parser.values(inputOption);
     const std::optional<QString> savePath = single(saveOption);
@@ -272,6 +312,17 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("--save vuole il nome del file"));
     const bool json = parser.isSet(jsonOption);
     const bool trace = parser.isSet(traceOption);
+
+    // The scratch file "stati" of each parse goes into a folder of this run
+    // alone, so that runs started side by side in one folder never read each
+    // other's tables. Without it nothing runs: the current folder is no
+    // place for it.
+    run::ScratchFolder scratch;
+    if (!scratch.isValid()) {
+        say(QStringLiteral("impossibile creare la cartella di lavoro ") + run::quoted(scratch.wanted())
+            + QStringLiteral(": ") + scratch.error() + QStringLiteral(" (nessuna macchina eseguita)"));
+        return CannotSave;
+    }
 
     // ---- The machine, loaded as LOAD loads it ----------------------------
     run::HeadlessUi ui;
@@ -298,14 +349,9 @@ int main(int argc, char *argv[])
         loaded.RefreshTapeWindow();
     }
 
-    // The scratch file "stati" of each parse goes into a folder of this run
-    // alone, so that runs started side by side in one folder never read each
-    // other's tables.
-    QTemporaryDir scratch;
     BatchMachine::Options options;
     options.maxSteps = maxSteps;
-    if (scratch.isValid())
-        options.scratchFolder = scratch.path();
+    options.scratchFolder = scratch.path();
     Progress progress(maxSteps);
     options.progress = [&progress](qint64 done) { progress(done); };
     if (trace) {
@@ -336,7 +382,8 @@ int main(int argc, char *argv[])
         run::Report report = run::makeReport(form, result, blank);
         report.input = input;
         print(json ? run::jsonLine(report) : run::textLine(report));
-        std::fflush(stdout);
+        if (!flushOutput())
+            return CannotWrite;
         const QString message = outcomeMessage(form, result, maxSteps);
         if (!message.isEmpty())
             say(input ? QStringLiteral("ingresso ") + run::quoted(*input) + QStringLiteral(": ") + message

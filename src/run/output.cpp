@@ -12,9 +12,21 @@ QString hex(char16_t code, int width)
     return QStringLiteral("%1").arg(uint(code), width, 16, QLatin1Char('0'));
 }
 
-bool plain(QChar c)
+// The control characters: C0 (U+0000..U+001F), DEL and C1 (U+0080..U+009F).
+bool isControl(char32_t code)
 {
-    return c.isPrint() && !c.isSpace() && c != u'"' && c != u'\\';
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+}
+
+// Characters are taken whole: a character outside the Basic Multilingual
+// Plane is one character, as in a cell.
+bool plain(const QString &value)
+{
+    for (const char32_t code : QStringView(value).toUcs4()) {
+        if (!QChar::isPrint(code) || QChar::isSpace(code) || code == U'"' || code == U'\\')
+            return false;
+    }
+    return true;
 }
 
 QString jsonNumber(const std::optional<int> &value)
@@ -23,8 +35,8 @@ QString jsonNumber(const std::optional<int> &value)
 }
 
 // value between double quotes, with backslash escapes for the quote, the
-// backslash, tab, CR and LF; other control characters as \xHH in the text
-// lines or \uHHHH in JSON.
+// backslash, tab, CR and LF; other control characters (C0, DEL and C1) as
+// \xHH in the text lines or \uHHHH in JSON.
 QString escaped(const QString &value, bool json)
 {
     QString out = QStringLiteral("\"");
@@ -36,7 +48,7 @@ QString escaped(const QString &value, bool json)
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\n': out += QStringLiteral("\\n"); break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            if (isControl(c.unicode()))
                 out += json ? QStringLiteral("\\u") + hex(c.unicode(), 4) : QStringLiteral("\\x") + hex(c.unicode(), 2);
             else
                 out += c;
@@ -49,7 +61,7 @@ QString escaped(const QString &value, bool json)
 
 QString quoted(const QString &value)
 {
-    if (!value.isEmpty() && std::all_of(value.begin(), value.end(), plain))
+    if (!value.isEmpty() && plain(value))
         return value;
     return escaped(value, false);
 }

@@ -72,13 +72,36 @@ AuxWindowWidget::AuxWindowWidget(AuxWindow &model, Qt::WindowFlags flags)
     setFixedSize(pixels(model.Width), pixels(model.Height));
 }
 
-void AuxWindowWidget::syncFromModel()
+const QPixmap &AuxWindowWidget::backgroundPixmap() const
 {
     if (model_.paintCount != paintedCount_) {
         background_ = QPixmap::fromImage(paintBackground(model_, baseColour_));
         paintedCount_ = model_.paintCount;
-        update();
     }
+    return background_;
+}
+
+void AuxWindowWidget::ensureContents()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildContents();
+}
+
+void AuxWindowWidget::setVisible(bool visible)
+{
+    if (visible)
+        ensureContents();
+    QWidget::setVisible(visible);
+}
+
+void AuxWindowWidget::syncFromModel()
+{
+    // A new painting shows at the next paint; a hidden window draws its
+    // bands only once it is shown.
+    if (model_.paintCount != paintedCount_ && isVisible())
+        update();
 
     const bool newShow = model_.showCount != shownCount_;
     shownCount_ = model_.showCount;
@@ -105,10 +128,11 @@ void AuxWindowWidget::syncFromModel()
 void AuxWindowWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (background_.isNull())
+    const QPixmap &background = backgroundPixmap();
+    if (background.isNull())
         painter.fillRect(rect(), baseColour_);
     else
-        painter.drawPixmap(0, 0, background_);
+        painter.drawPixmap(0, 0, background);
 }
 
 void AuxWindowWidget::closeEvent(QCloseEvent *event)
@@ -117,11 +141,16 @@ void AuxWindowWidget::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-ManualWindow::ManualWindow(AuxWindow &model) : AuxWindowWidget(model, toolWindow)
+ManualWindow::ManualWindow(AuxWindow &model, Contents contents) : AuxWindowWidget(model, toolWindow)
 {
     setObjectName(QStringLiteral("form2"));
     setWindowTitle(QStringLiteral("Manuale"));
+    if (contents == Contents::Now)
+        ensureContents();
+}
 
+void ManualWindow::buildContents()
+{
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(240, 120, 7455, 7335));
@@ -149,11 +178,17 @@ ManualWindow::ManualWindow(AuxWindow &model) : AuxWindowWidget(model, toolWindow
     Text1->moveCursor(QTextCursor::Start);
 }
 
-AuthorWindow::AuthorWindow(AuxWindow &model) : AuxWindowWidget(model, toolWindow)
+AuthorWindow::AuthorWindow(AuxWindow &model, Contents contents) : AuxWindowWidget(model, toolWindow)
 {
     setObjectName(QStringLiteral("Autore"));
     setWindowTitle(QStringLiteral("Autore"));
     baseColour_ = palette().color(QPalette::Light);
+    if (contents == Contents::Now)
+        ensureContents();
+}
+
+void AuthorWindow::buildContents()
+{
     Label1 = makeLabel(this, QStringLiteral("Label1"), makerName, twipsRect(120, 120, 3015, 1215), 24);
     Label2 = makeLabel(this, QStringLiteral("Label2"), contactAddress(), twipsRect(600, 1320, 2055, 255), 9.75);
 }

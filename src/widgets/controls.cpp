@@ -100,7 +100,7 @@ void PictureView::paintEvent(QPaintEvent *event)
     painter.translate(inside.topLeft());
     if (box_.picture == PictureBox::Picture::StartUp)
         artwork::paintStartUp(painter, QRectF(0, 0, inside.width(), inside.height()));
-    renderPicture(painter, box_);
+    renderPicture(painter, box_, cache_);
 }
 
 FormSurface::FormSurface(QWidget *parent) : QWidget(parent) {}

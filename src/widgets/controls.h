@@ -2,6 +2,7 @@
 
 #include "app/colour.h"
 #include "app/picturebox.h"
+#include "picturerenderer.h"
 
 #include <QFrame>
 #include <QLine>
@@ -69,6 +70,7 @@ protected:
 
 private:
     const PictureBox &box_;
+    RenderCache cache_;            // circle images kept from one painting to the next
     PictureBox::Picture shownPicture_ = PictureBox::Picture::None;
     QList<DrawItem> shownItems_;   // the drawing last painted (shared with the box's list)
 };

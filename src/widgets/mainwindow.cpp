@@ -3,7 +3,6 @@
 #include "app/failure.h"
 #include "artwork.h"
 #include "auxwindows.h"
-#include "connectionprobe.h"
 #include "controls.h"
 #include "form1controls.h"
 #include "picturerenderer.h"
@@ -202,12 +201,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     ui_.setBeforeYield([this] { syncFromModel(); });
     ui_.setLastFileName([this] { return form_.dlgFileName; });
 
-    // The auxiliary windows exist before start-up shows the splash tag, and
-    // the status strip asks the system whether a dial-up link is up.
+    // The auxiliary windows exist before start-up shows the splash tag; the
+    // manual and the author window make their controls when first shown.
     form3_ = std::make_unique<SplashTag>(form_.Form3);
-    form2_ = std::make_unique<ManualWindow>(form_.form2);
-    autore_ = std::make_unique<AuthorWindow>(form_.Autore);
-    form_.environment().connectionProbe = [] { return platform::connectionProbe(); };
+    form2_ = std::make_unique<ManualWindow>(form_.form2, AuxWindowWidget::Contents::OnFirstShow);
+    autore_ = std::make_unique<AuthorWindow>(form_.Autore, AuxWindowWidget::Contents::OnFirstShow);
 
     // Start-up: the model centres the window on the screen it is given.
     const QScreen *screen = QGuiApplication::primaryScreen();

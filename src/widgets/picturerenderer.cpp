@@ -11,6 +11,7 @@
 #include <QRawFont>
 
 #include <array>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -39,12 +40,17 @@ size_t qHash(const SpriteKey &k, size_t seed = 0)
     return qHashMulti(seed, k.radius64, k.pen64, k.outline, k.fill, k.filled, k.phaseX, k.phaseY);
 }
 
+} // namespace
+
 // A figure can hold tens of thousands of circles of a handful of looks:
 // each look is painted once into a small image, antialiased exactly as a
 // direct drawing, and then copied to the device pixel by pixel. The centre
 // moves by at most a sixteenth of a device pixel.
 class CircleSprites {
 public:
+    void clear() { cache_.clear(); }
+    int size() const { return int(cache_.size()); }
+
     static constexpr double largest = 256;   // larger circles are drawn directly
 
     // The image for key; its centre lies at margin + phase / phases in each axis.
@@ -72,6 +78,8 @@ public:
 private:
     QHash<SpriteKey, QImage> cache_;
 };
+
+namespace {
 
 // The glyphs of the characters numbers are printed with, for one font. A
 // figure prints up to 32767 state numbers; as glyph runs they skip the text
@@ -135,31 +143,20 @@ private:
     bool usable_ = false;
 };
 
-CircleSprites &circleSprites()
-{
-    thread_local CircleSprites sprites;
-    return sprites;
-}
-
 class Renderer {
 public:
-    explicit Renderer(QPainter &painter)
+    Renderer(QPainter &painter, CircleSprites &sprites)
         : painter_(painter),
+          sprites_(sprites),
           ratio_(painter.device() ? painter.device()->devicePixelRatioF() : 1.0),
           logical_(painter.worldTransform()),
-          standard_(painter.font()),
-          fixed_(QFontDatabase::systemFont(QFontDatabase::FixedFont)),
-          numbers_(standard_, painter.device())
+          standard_(painter.font())
     {
         // Lines and outlines are one pixel of the box wide, whatever the
         // painter's scale: a cosmetic pen as wide as the pixel ratio.
         pen_ = QPen(Qt::black, ratio_);
         pen_.setCosmetic(true);
         pen_.setCapStyle(Qt::FlatCap);
-
-        fixed_.setPixelSize(qMax(8, pixels(PictureBox::lineHeight) - 2));
-        standardAscent_ = QFontMetricsF(standard_, painter.device()).ascent();
-        fixedAscent_ = QFontMetricsF(fixed_, painter.device()).ascent();
 
         // Circles are copied pixel by pixel when the painter maps the box
         // onto the device by a shift and an even scale.
@@ -209,7 +206,7 @@ public:
                                 phaseX,
                                 phaseY};
             const int margin = int(std::ceil(radius * scale_ + ratio_ / 2)) + 2;
-            const QImage &sprite = circleSprites().sprite(key, margin);
+            const QImage &sprite = sprites_.sprite(key, margin);
             devicePixels();
             painter_.drawImage(QPointF(x - margin, y - margin), sprite);
             return;
@@ -237,12 +234,21 @@ public:
         painter_.setPen(toQColor(item.colour));
         const QPointF topLeft = pixelsF(item.from);
         if (item.fixedPitch) {
-            painter_.setFont(fixed_);
+            if (!fixed_) {
+                fixed_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+                fixed_->setPixelSize(qMax(8, pixels(PictureBox::lineHeight) - 2));
+                fixedAscent_ = QFontMetricsF(*fixed_, painter_.device()).ascent();
+            }
+            painter_.setFont(*fixed_);
             painter_.drawText(topLeft + QPointF(0, fixedAscent_), item.text);
             return;
         }
+        if (!numbers_) {
+            numbers_.emplace(standard_, painter_.device());
+            standardAscent_ = QFontMetricsF(standard_, painter_.device()).ascent();
+        }
         const QPointF baseline = topLeft + QPointF(0, standardAscent_);
-        if (numbers_.draw(painter_, baseline, item.text))
+        if (numbers_->draw(painter_, baseline, item.text))
             return;
         painter_.setFont(standard_);
         painter_.drawText(baseline, item.text);
@@ -267,11 +273,12 @@ private:
     }
 
     QPainter &painter_;
+    CircleSprites &sprites_;
     qreal ratio_;
     QTransform logical_;
     QFont standard_;
-    QFont fixed_;
-    NumberGlyphs numbers_;
+    std::optional<QFont> fixed_;            // the overview's font, once it prints
+    std::optional<NumberGlyphs> numbers_;   // once the list prints any text
     QPen pen_;
     qreal standardAscent_ = 0;
     qreal fixedAscent_ = 0;
@@ -284,13 +291,35 @@ private:
 
 } // namespace
 
+RenderCache::RenderCache() : sprites_(std::make_unique<CircleSprites>()) {}
+
+RenderCache::~RenderCache() = default;
+
+void RenderCache::clear()
+{
+    sprites_->clear();
+}
+
+int RenderCache::circleLooks() const
+{
+    return sprites_->size();
+}
+
 void renderPicture(QPainter &painter, const PictureBox &box)
 {
+    RenderCache cache;
+    renderPicture(painter, box, cache);
+}
+
+void renderPicture(QPainter &painter, const PictureBox &box, RenderCache &cache)
+{
+    if (box.items().isEmpty())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     {
-        Renderer renderer(painter);
+        Renderer renderer(painter, cache.sprites());
         for (const DrawItem &item : box.items()) {
             switch (item.kind) {
             case DrawItem::Kind::Line:

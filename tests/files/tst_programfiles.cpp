@@ -1135,6 +1135,70 @@ private slots:
         }
     }
 
+    // The recovery itself may be cut short too (killed again, power lost
+    // again): the LOAD after that still finds the pair wholly old or wholly
+    // new, the same one the uninterrupted recovery gives.
+    void interruptedRecoveryIsResumed_data()
+    {
+        QTest::addColumn<QString>("failOn");
+        QTest::addColumn<int>("saveStop");
+        QTest::addColumn<int>("recoveryStop");
+        QTest::addColumn<bool>("expectNew");
+        const struct {
+            const char *label;
+            const char *failOn;
+        } saves[] = {{"save over a pair", ""}, {"second rename failed", "rename m.nas.nuovo m.nas"}};
+        for (const auto &save : saves) {
+            QTemporaryDir dir;
+            auto recorder = std::make_shared<ScriptedFileSystem>();
+            recorder->failOn = QString::fromLatin1(save.failOn);
+            saveOverOldPair(dir.path(), true, recorder);
+            const QStringList steps = recorder->log;
+            const qsizetype journal = steps.indexOf(QStringLiteral("write m.pro.giornale"));
+            const qsizetype undo = steps.indexOf(QStringLiteral("rename m.pro.giornale m.pro.annulla"));
+            // Stops that leave a journal whose recovery has work to do.
+            for (qsizetype k = journal + 1; k < steps.size(); ++k) {
+                const bool expectNew = recorder->failOn.isEmpty() || k <= undo;
+                QTemporaryDir probeDir;
+                auto stopped = std::make_shared<ScriptedFileSystem>();
+                stopped->failOn = recorder->failOn;
+                stopped->stopAt = int(k);
+                saveOverOldPair(probeDir.path(), true, stopped);
+                auto recovery = std::make_shared<ScriptedFileSystem>();
+                Machine(recovery).load(probeDir.filePath("m.pro"));
+                for (qsizetype j = 0; j < recovery->log.size(); ++j) {
+                    QTest::addRow("%s, stopped at %s, recovery stopped at %s", save.label, qPrintable(steps.at(k)),
+                                  qPrintable(recovery->log.at(j)))
+                        << QString::fromLatin1(save.failOn) << int(k) << int(j) << expectNew;
+                }
+            }
+        }
+    }
+    void interruptedRecoveryIsResumed()
+    {
+        QFETCH(QString, failOn);
+        QFETCH(int, saveStop);
+        QFETCH(int, recoveryStop);
+        QFETCH(bool, expectNew);
+        QTemporaryDir dir;
+        auto fileSystem = std::make_shared<ScriptedFileSystem>();
+        fileSystem->failOn = failOn;
+        fileSystem->stopAt = saveStop;
+        saveOverOldPair(dir.path(), true, fileSystem);
+
+        auto recovery = std::make_shared<ScriptedFileSystem>();
+        recovery->stopAt = recoveryStop;
+        Machine(recovery).load(dir.filePath("m.pro"));
+
+        Machine m;
+        m.load(dir.filePath("m.pro"));
+        QCOMPARE(m.form->Text5, QString());
+        QCOMPARE(m.form->Text2, QString::fromLatin1(expectNew ? newProgram : oldProgram));
+        QCOMPARE(entries(dir.path()), pairNames());
+        QCOMPARE(readBytes(dir.filePath("m.pro")), expectNew ? newProgram : oldProgram);
+        QCOMPARE(readBytes(dir.filePath("m.nas")), uniformTape(expectNew ? '0' : '7'));
+    }
+
     // After a failed SAVE a good one goes through.
     void saveAfterFailure()
     {

@@ -7,10 +7,13 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -49,10 +52,12 @@ struct Outcome {
     QString errors;    // standard error
 };
 
-Outcome run(const QString &folder, const QStringList &arguments)
+Outcome run(const QString &folder, const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZELVO_RUN_PATH), arguments);
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -213,6 +218,88 @@ private slots:
         QCOMPARE(result.value("passi").toInt(), 0);
     }
 
+    // The blank is one character as EDIT writes it into a cell, also one
+    // outside the Basic Multilingual Plane.
+    void blankOutsideBasicPlane()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example);
+        const QString turtle = QStringLiteral("\U0001F422");
+        const Outcome outcome = run(folder_->path(), {"--blank", turtle, "--input", "1" + turtle + "0",
+                                                      "--max-steps", "0", "--json", "m.pro"});
+        QCOMPARE(outcome.status, 3);
+        const QJsonObject result = QJsonDocument::fromJson(outcome.lines.value(0).toUtf8()).object();
+        QCOMPARE(result.value("inizio").toInt(), 5000);
+        QCOMPARE(result.value("fine").toInt(), 5002);
+        QCOMPARE(result.value("celle").toArray(), (QJsonArray{"1", turtle, "0"}));
+    }
+
+    // The step limit's range is what the help says.
+    void maxStepsRange_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("status");
+        QTest::newRow("10^15: taken") << "1000000000000000" << 0;
+        QTest::newRow("10^15 + 1: refused") << "1000000000000001" << 64;
+    }
+
+    void maxStepsRange()
+    {
+        QFETCH(QString, limit);
+        QFETCH(int, status);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        const Outcome outcome = run(folder_->path(), {"--max-steps", limit, "m.pro"});
+        QCOMPARE(outcome.status, status);
+        if (status == 64)
+            QVERIFY2(outcome.errors.contains(QLatin1String("da 0 a 1000000000000000")), qPrintable(outcome.errors));
+        const Outcome help = run(folder_->path(), {"--help"});
+        QVERIFY(help.lines.join(u'\n').contains(QLatin1String("da 0 a 1000000000000000")));
+    }
+
+    // Bytes 81, 8D, 8F, 90 and 9D of a tape file are the C1 control
+    // characters U+0081..U+009D: escaped like every control character.
+    void controlCharactersEscaped()
+    {
+        const QString c1 = QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
+        Cells cells;
+        for (int i = 0; i < c1.size(); ++i)
+            cells.insert(5000 + i, c1.mid(i, 1));
+        cells.insert(5005, QStringLiteral("\u0007"));
+        writeMachine(folder_->path(), QStringLiteral("m"), example, cells);
+
+        const Outcome text = run(folder_->path(), {"--max-steps", "0", "m.pro"});
+        QVERIFY2(text.lines.value(0).endsWith(QLatin1String("nastro=\"\\x81\\x8d\\x8f\\x90\\x9d\\x07\"")),
+                 qPrintable(text.lines.value(0)));
+        const Outcome json = run(folder_->path(), {"--max-steps", "0", "--json", "m.pro"});
+        QVERIFY2(json.lines.value(0).contains(QLatin1String("\"nastro\":\"\\u0081\\u008d\\u008f\\u0090\\u009d\\u0007\"")),
+                 qPrintable(json.lines.value(0)));
+        const QJsonObject result = QJsonDocument::fromJson(json.lines.value(0).toUtf8()).object();
+        QCOMPARE(result.value("nastro").toString(), c1 + QStringLiteral("\u0007"));
+    }
+
+    // A result that cannot be written is not a success.
+    void standardOutputFull_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("result line") << QStringList{"m.pro"};
+        QTest::newRow("JSON and trace") << QStringList{"--json", "--trace", "m.pro"};
+        QTest::newRow("help") << QStringList{"--help"};
+    }
+
+    void standardOutputFull()
+    {
+        QFETCH(QStringList, arguments);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        QProcess process;
+        process.setWorkingDirectory(folder_->path());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(ZELVO_RUN_PATH), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 74);
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(errors.contains(QLatin1String("impossibile scrivere sullo standard output: ")), qPrintable(errors));
+    }
+
     void traceLines()
     {
         writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
@@ -277,13 +364,31 @@ private slots:
                  qPrintable(again.lines.value(0)));
     }
 
+    // A failed save says which file could not be written, and why.
+    void saveThatFails_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("blocking");  // a folder made beforehand, or none
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing folder") << "no/such/folder/end.pro" << ""
+                                        << "non riuscito: no/such/folder/end.pro: No such file or directory";
+        QTest::newRow("the tape's name taken by a folder") << "end.pro" << "end.nas"
+                                                           << "non riuscito: end.nas: Is a directory";
+    }
+
     void saveThatFails()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, blocking);
+        QFETCH(QString, said);
         writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
-        const Outcome outcome = run(folder_->path(), {"--save", "no/such/folder/end.pro", "m.pro"});
+        if (!blocking.isEmpty())
+            QVERIFY(QDir(folder_->path()).mkdir(blocking));
+        const Outcome outcome = run(folder_->path(), {"--save", target, "m.pro"});
         QCOMPARE(outcome.status, 73);
         QCOMPARE(outcome.lines.size(), 1); // the result still comes
-        QVERIFY(outcome.errors.contains(QLatin1String("salvataggio")));
+        QVERIFY2(outcome.errors.contains(QLatin1String("salvataggio in ") + target), qPrintable(outcome.errors));
+        QVERIFY2(outcome.errors.contains(said), qPrintable(outcome.errors));
     }
 
     void badUsage_data()
@@ -297,6 +402,8 @@ private slots:
         QTest::newRow("head 15: window off the tape") << QStringList{"--head", "15", "m.pro"};
         QTest::newRow("head 9985: window off the tape") << QStringList{"--head", "9985", "m.pro"};
         QTest::newRow("blank of two characters") << QStringList{"--blank", "ab", "m.pro"};
+        QTest::newRow("blank of two characters outside the basic plane")
+            << QStringList{"--blank", QStringLiteral("\U0001F422\U0001F422"), "m.pro"};
         QTest::newRow("unknown option") << QStringList{"--veloce", "m.pro"};
         QTest::newRow("value for a switch") << QStringList{"--json=si", "m.pro"};
         QTest::newRow("no program") << QStringList{"--steps", "3"};
@@ -340,6 +447,67 @@ private slots:
         QCOMPARE(outcome.lines.size(), status == 66 ? 0 : 1);
         if (status == 66)
             QVERIFY(outcome.errors.contains(QLatin1String("impossibile leggere")));
+    }
+
+    // Without a folder of its own the run would put its scratch file where
+    // another run reads it: it stops before loading or running anything.
+    void unusablePrivateFolder_data()
+    {
+        QTest::addColumn<QString>("tmpdir");
+        QTest::newRow("missing folder") << "manca/qui";
+        QTest::newRow("a file, not a folder") << "m.nas";
+    }
+
+    void unusablePrivateFolder()
+    {
+        QFETCH(QString, tmpdir);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString wanted = folder_->filePath(tmpdir);
+        environment.insert(QStringLiteral("TMPDIR"), wanted);
+        const QStringList before = QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const Outcome outcome = run(folder_->path(), {"m.pro"}, environment);
+        QCOMPARE(outcome.status, 73);
+        QVERIFY(outcome.lines.isEmpty());
+        QVERIFY2(outcome.errors.contains(wanted + QStringLiteral("/zelvo-run-XXXXXX: ")), qPrintable(outcome.errors));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // A run ended by a signal takes its private folder with it.
+    void privateFolderGoesOnSignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void privateFolderGoesOnSignal()
+    {
+        QFETCH(int, signal);
+        writeMachine(folder_->path(), QStringLiteral("m"), QStringLiteral("1,0,0,o,1\r\nfine"));
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("tmp")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), folder_->filePath(QStringLiteral("tmp")));
+
+        QProcess process;
+        process.setWorkingDirectory(folder_->path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ZELVO_RUN_PATH), {"--max-steps", "1000000000000000", "m.pro"});
+        QVERIFY(process.waitForStarted());
+        // The machine never stops; once its table has been parsed the run is
+        // inside its steps.
+        const QDir tmp(folder_->filePath(QStringLiteral("tmp")));
+        QTRY_VERIFY_WITH_TIMEOUT(tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1
+                                     && QFile::exists(tmp.filePath(tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                                                       .value(0) + QStringLiteral("/stati"))),
+                                 60000);
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), signal);
+        QCOMPARE(tmp.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     }
 
     void help()

@@ -1,5 +1,6 @@
 #include "auxwindows.h"
 #include "mainwindow.h"
+#include "windows/manual.h"
 #include "modalanswer.h"
 
 #include <QAction>
@@ -7,7 +8,9 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -89,6 +92,27 @@ private slots:
             QVERIFY(single(name));
             QVERIFY(!single(name)->isVisible());
         }
+    }
+
+    // The manual and the author window make their controls only when first
+    // shown, and then show them whole: the guide in the manual, the maker's
+    // name and address in the author window.
+    void contentsOnFirstShow()
+    {
+        auto *manual = qobject_cast<ManualWindow *>(single(QStringLiteral("form2")));
+        auto *author = qobject_cast<AuthorWindow *>(single(QStringLiteral("Autore")));
+        QVERIFY(manual && author);
+        QVERIFY(!manual->contentsBuilt());
+        QVERIFY(!author->contentsBuilt());
+        trigger("Man");
+        QVERIFY(manual->contentsBuilt());
+        QVERIFY(manual->Text1 && manual->Text1->isVisible());
+        QCOMPARE(manual->Text1->toPlainText(), manualText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(manual->backgroundPixmap().toImage().pixelColor(10, 0), QColor(255, 0, 0));
+        QVERIFY(!author->contentsBuilt());
+        trigger("AUT");
+        QVERIFY(author->Label1 && author->Label1->isVisible());
+        QCOMPARE(author->Label2->text(), contactAddress());
     }
 
     // The tag hangs on the main window's left edge and follows it.

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/numbers.h"
+#include "status/connectionprobe.h"
 #include "windows/gradient.h"
 
 #include <QLocale>
@@ -17,7 +18,8 @@ Environment Environment::system()
 {
     Environment e;
     e.now = [] { return QDateTime::currentDateTime(); };
-    e.connectionProbe = [] { return false; };
+    // Each environment has a probe of its own, with its own last reading.
+    e.connectionProbe = [probe = ConnectionProbe()]() mutable { return probe(); };
     e.computerName = [] { return QSysInfo::machineHostName(); };
     e.fileSystem = FileSystem::system();
     return e;

@@ -24,7 +24,7 @@ struct Environment {
     std::function<bool()> connectionProbe; // true when a dial-up connection is up
     std::function<QString()> computerName; // the computer's name
     std::shared_ptr<FileSystem> fileSystem; // what SAVE writes with; the real one when empty
-    static Environment system();           // the real clock, probe and name
+    static Environment system();           // the real clock, connection probe and name
 };
 
 // The main window: every box's text, every caption, colour and visibility

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zelvo::run {
+
+// The folder of this run alone, where the parse writes its scratch file
+// "stati", so that runs started side by side never read each other's tables.
+// It is removed when the run ends, whether it returns or is ended by SIGINT,
+// SIGTERM or SIGHUP.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    bool isValid() const { return folder_.isValid(); }
+    QString path() const { return folder_.path(); }
+    // The folder that was asked for (the system's temporary folder and a
+    // name pattern) and why it could not be made.
+    QString wanted() const { return wanted_; }
+    QString error() const { return folder_.errorString(); }
+
+private:
+    QString wanted_;
+    QTemporaryDir folder_;
+};
+
+} // namespace zelvo::run
