@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build;
+# then runs each fuzz target for 30 seconds (fuzz/fuzz.sh).
 set -euo pipefail
 ZELVO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ZELVO_ROOT/tools/setup.sh"
-zelvo_install_missing
+zelvo_install_missing "${zelvo_test_packages[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
@@ -16,4 +17,7 @@ zelvo_build "$ZELVO_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 status=0
 (cd "$ZELVO_ROOT/build-sanitize" && ctest --output-on-failure --parallel "$(nproc)") || status=1
 (cd "$ZELVO_ROOT/build" && ctest --output-on-failure --parallel "$(nproc)") || status=1
+# A new crash in the number parse, the rule table, the files or zelvo-run's
+# command line shows here; the targets check for leaks too.
+ASAN_OPTIONS=detect_leaks=1 "$ZELVO_ROOT/fuzz/fuzz.sh" 30 || status=1
 exit $status

@@ -10,7 +10,6 @@
 // the first presses of RUN, for comparison.
 
 #include "app/form1.h"
-#include "machine/batchmachine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,16 +166,15 @@ int main(int argc, char *argv[])
             // The engine alone, in this process, on the loaded machine.
             QuietUi ui;
             ui.path = base + QStringLiteral(".pro");
-            zelvo::Form1 form(ui);
+            zelvo::Environment environment = zelvo::Environment::system();
+            environment.scratchFolder = folder.path();
+            zelvo::Form1 form(ui, environment);
             form.Form_Load();
             form.HScroll2_Change(10);
             form.Command4_Click();
-            zelvo::BatchMachine::Options options;
-            options.maxSteps = loop.steps + 10;
-            options.scratchFolder = folder.path();
             QElapsedTimer clock;
             clock.start();
-            engineSteps = zelvo::BatchMachine::run(form, options).steps;
+            engineSteps = form.runPresses(loop.steps / 10 + 1).steps;
             keepBest(engineTime, clock.nsecsElapsed());
         }
     }
@@ -187,18 +185,17 @@ int main(int argc, char *argv[])
     {
         QuietUi ui;
         ui.path = base + QStringLiteral(".pro");
-        zelvo::Form1 form(ui);
+        zelvo::Environment environment = zelvo::Environment::system();
+        environment.scratchFolder = folder.path(); // the scratch file of every press
+        zelvo::Form1 form(ui, environment);
         form.Form_Load();
         form.HScroll2_Change(10);
         form.Command4_Click();
-        const QString here = QDir::currentPath();
-        QDir::setCurrent(folder.path()); // the scratch file of every press
         QElapsedTimer clock;
         clock.start();
         for (int press = 0; press < presses; ++press)
             form.Command1_Click();
         pressTime = clock.nsecsElapsed();
-        QDir::setCurrent(here);
         if (form.Text7 != QString::number(presses * 10)) {
             std::fprintf(stderr, "the presses did not run: counter %s\n", qPrintable(form.Text7));
             return 1;
@@ -221,7 +218,7 @@ int main(int argc, char *argv[])
     std::printf("  hand-written loop   %8.3f s  %7.1f million steps/s\n", double(loopTime) / 1e9, loopRate / 1e6);
     std::printf("  zelvo-run (program) %8.3f s  %7.1f million steps/s  (%.2f of the loop)\n",
                 double(runTime) / 1e9, runRate / 1e6, runRate / loopRate);
-    std::printf("  BatchMachine only   %8.3f s  %7.1f million steps/s  (%.2f of the loop)\n",
+    std::printf("  runPresses only    %8.3f s  %7.1f million steps/s  (%.2f of the loop)\n",
                 double(engineTime) / 1e9, engineRate / 1e6, engineRate / loopRate);
     std::printf("  pressing RUN         %8.3f s  %7.3f million steps/s  (%d presses of 10 steps)\n",
                 double(pressTime) / 1e9, rate(presses * 10LL, pressTime) / 1e6, presses);

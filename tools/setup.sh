@@ -3,10 +3,14 @@
 set -euo pipefail
 
 zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
+# What the test suite needs besides: clang and its libFuzzer for the fuzz
+# targets in fuzz/.
+zelvo_test_packages=(clang libclang-rt-dev)
 
+# zelvo_install_missing [more packages...]
 zelvo_install_missing() {
     local missing=()
-    for p in "${zelvo_packages[@]}"; do
+    for p in "${zelvo_packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if ((${#missing[@]})); then

@@ -4,7 +4,7 @@
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "headlessui.h"
-#include "machine/batchmachine.h"
+#include "machine/runoutcome.h"
 #include "output.h"
 #include "scratchfolder.h"
 
@@ -182,47 +182,39 @@ private:
 };
 
 // What the run says on standard error about its end, besides the result line.
-QString outcomeMessage(const Form1 &form, const BatchMachine::Result &result, qint64 maxSteps)
+QString outcomeMessage(const Form1 &form, const RunOutcome &result, qint64 maxSteps)
 {
-    const QString head = plainNumber(parseNumber(form.Text4[1]));
+    const QString head = QString::number(form.head());
     const QString step = QString::number(result.steps + 1);
-    switch (result.outcome) {
-    case BatchMachine::Outcome::Finito:
+    QString why;
+    switch (result.end) {
+    case RunEnd::Finished:
         return {};
-    case BatchMachine::Outcome::StatoVuoto: {
-        const qint64 cell = roundHalfEven(parseNumber(form.Text4[1]));
-        const QString read = Tape::isValid(cell) ? run::quoted(form.tape[cell]) : QStringLiteral("-");
+    case RunEnd::EmptyState: {
+        const QString read = Tape::isValid(form.head()) ? run::quoted(form.tape[form.head()]) : QStringLiteral("-");
         return QStringLiteral("STATO VUOTO: nessuna regola per lo stato ") + run::quoted(form.Text6)
                + QStringLiteral(" e il simbolo ") + read + QStringLiteral(" (passo ") + step
                + QStringLiteral(", cella ") + head + u')';
     }
-    case BatchMachine::Outcome::TabellaVuota:
+    case RunEnd::EmptyTable:
         return QStringLiteral("Tabella vuota: la tabella degli stati ha meno di 9 caratteri");
-    case BatchMachine::Outcome::StepLimit:
+    case RunEnd::Stopped:
         return QStringLiteral("limite di ") + QString::number(maxSteps)
                + QStringLiteral(" passi raggiunto: la macchina non si e' fermata");
-    case BatchMachine::Outcome::Unsupported:
-        return QStringLiteral("ERRORE: posizione della testina non valida");
-    case BatchMachine::Outcome::Failure:
-        break;
-    }
-    QString why;
-    switch (result.failure) {
-    case BatchMachine::FailurePoint::Parse:
+    case RunEnd::BadTable:
         why = QStringLiteral("la tabella non si legge: una riga prima di \"fine\" con meno di tre "
                              "virgole, o con tre virgole e la quarta voce diversa da \"stop\", "
                              "piu' di 255 regole, o il file \"stati\" non si scrive");
         break;
-    case BatchMachine::FailurePoint::HeadOffTape:
-        why = QStringLiteral("passo ") + step + QStringLiteral(": la testina e' alla cella ") + head
-              + QStringLiteral(", fuori dal nastro 0..10000");
-        break;
-    case BatchMachine::FailurePoint::WindowOffTape:
-        why = QStringLiteral("passo ") + QString::number(result.steps)
-              + QStringLiteral(": la testina e' andata alla cella ") + head
-              + QStringLiteral(" e la finestra di 33 celle esce dal nastro 0..10000");
-        break;
-    case BatchMachine::FailurePoint::None:
+    case RunEnd::FailedLeft:
+    case RunEnd::FailedRight:
+        if (result.headOffTape)
+            why = QStringLiteral("passo ") + step + QStringLiteral(": la testina e' alla cella ") + head
+                  + QStringLiteral(", fuori dal nastro 0..10000");
+        else
+            why = QStringLiteral("passo ") + QString::number(result.steps)
+                  + QStringLiteral(": la testina e' andata alla cella ") + head
+                  + QStringLiteral(" e la finestra di 33 celle esce dal nastro 0..10000");
         break;
     }
     return QStringLiteral("ERRORE: ") + errorPrompt + QStringLiteral(" (") + why + u')';
@@ -323,10 +315,12 @@ int main(int argc, char *argv[])
             + QStringLiteral(": ") + scratch.error() + QStringLiteral(" (nessuna macchina eseguita)"));
         return CannotSave;
     }
+    Environment environment = Environment::system();
+    environment.scratchFolder = scratch.path();
 
     // ---- The machine, loaded as LOAD loads it ----------------------------
     run::HeadlessUi ui;
-    Form1 loaded(ui);
+    Form1 loaded(ui, environment);
     loaded.Form_Load();
     loaded.HScroll2_Change(steps);
     const LoadOutcome read = loaded.loadMachine(program);
@@ -344,18 +338,17 @@ int main(int argc, char *argv[])
     if (state)
         loaded.Text6 = *state;
     if (head) {
-        loaded.Text4 = {plainNumber(double(*head - Form1::headBox)), plainNumber(double(*head)),
-                        plainNumber(double(*head + Form1::headBox))};
+        loaded.setHead(*head);
         loaded.RefreshTapeWindow();
     }
 
-    BatchMachine::Options options;
-    options.maxSteps = maxSteps;
-    options.scratchFolder = scratch.path();
+    // The presses that run maxSteps steps, the last one whole.
+    const qint64 presses = maxSteps <= 0 ? 0 : (maxSteps - 1) / steps + 1;
+    RunOptions options;
     Progress progress(maxSteps);
     options.progress = [&progress](qint64 done) { progress(done); };
     if (trace) {
-        options.trace = [json](const BatchMachine::Step &step) {
+        options.trace = [json](const RunStep &step) {
             print(json ? run::jsonLine(step) : run::textLine(step));
         };
     }
@@ -377,7 +370,7 @@ int main(int argc, char *argv[])
             ui.inputAnswer = *input;
             form.Command7_Click();
         }
-        const BatchMachine::Result result = BatchMachine::run(form, options);
+        const RunOutcome result = form.runPresses(presses, options);
         progress.clear();
         run::Report report = run::makeReport(form, result, blank);
         report.input = input;

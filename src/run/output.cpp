@@ -71,35 +71,36 @@ QString jsonString(const QString &value)
     return escaped(value, true);
 }
 
-Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank)
+Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank)
 {
     Report report;
-    switch (result.outcome) {
-    case BatchMachine::Outcome::Finito:
+    switch (result.end) {
+    case RunEnd::Finished:
         report.outcome = QStringLiteral("FINITO");
         report.status = 0;
         break;
-    case BatchMachine::Outcome::StatoVuoto:
+    case RunEnd::EmptyState:
         report.outcome = QStringLiteral("STATO VUOTO");
         report.status = 1;
         break;
-    case BatchMachine::Outcome::StepLimit:
+    case RunEnd::Stopped:
         report.outcome = QStringLiteral("LIMITE");
         report.status = 3;
         break;
-    case BatchMachine::Outcome::TabellaVuota:
+    case RunEnd::EmptyTable:
         report.outcome = QStringLiteral("TABELLA VUOTA");
         report.status = 2;
         break;
-    case BatchMachine::Outcome::Failure:
-    case BatchMachine::Outcome::Unsupported:
+    case RunEnd::BadTable:
+    case RunEnd::FailedLeft:
+    case RunEnd::FailedRight:
         report.outcome = QStringLiteral("ERRORE");
         report.status = 2;
         break;
     }
     report.info = form.Text5;
     report.state = form.Text6;
-    report.head = plainNumber(parseNumber(form.Text4[1]));
+    report.head = QString::number(form.head());
     report.steps = result.steps;
     report.counter = plainNumber(parseNumber(form.Text7));
 
@@ -166,7 +167,7 @@ QString jsonLine(const Report &report)
 }
 
 // Built by concatenation: a rule's texts may hold "%1" and the like.
-QString textLine(const BatchMachine::Step &step)
+QString textLine(const RunStep &step)
 {
     return QStringLiteral("passo=") + QString::number(step.number)
            + QStringLiteral(" testina=") + QString::number(step.head)
@@ -178,7 +179,7 @@ QString textLine(const BatchMachine::Step &step)
            + QStringLiteral(" S2=") + quoted(step.next);
 }
 
-QString jsonLine(const BatchMachine::Step &step)
+QString jsonLine(const RunStep &step)
 {
     return QStringLiteral("{\"passo\":") + QString::number(step.number)
            + QStringLiteral(",\"testina\":") + QString::number(step.head)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/batchmachine.h"
+#include "machine/runoutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,13 +29,13 @@ struct Report {
 };
 
 // A cell counts as blank when it holds the blank character or nothing.
-Report makeReport(const Form1 &form, const BatchMachine::Result &result, const QString &blank);
+Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank);
 
 // One line, without its line break.
 QString textLine(const Report &report);
 QString jsonLine(const Report &report);
-QString textLine(const BatchMachine::Step &step);
-QString jsonLine(const BatchMachine::Step &step);
+QString textLine(const RunStep &step);
+QString jsonLine(const RunStep &step);
 
 // value=... field quoting: a value of printable characters without blanks,
 // double quotes or backslashes stands as it is; any other is quoted with

@@ -1,11 +1,10 @@
-// The batch engine against the RUN button: random machines, tapes and start
+// The stepper with and without the yield: random machines, tapes and start
 // positions run once by pressing RUN over and over and once by
-// BatchMachine::run, and every box, cell and box shown must agree.
+// Form1::runPresses, and every box, cell and box shown must agree.
 
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "fakeui.h"
-#include "machine/batchmachine.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,33 +266,32 @@ private slots:
             prepare(pressed, start);
             QList<Snapshot> snapshots;
             pressUi.onDoEvents = Recorder{&pressUi, &pressed, &snapshots};
+            RunOutcome lastPress;
             for (int press = 0; press < start.presses; ++press) {
-                pressed.Command1_Click();
+                lastPress = pressed.runPress();
                 if (!pressed.Text5.isEmpty() || !pressUi.messages.isEmpty())
                     break;
             }
 
-            // The batch, fast and traced. Any budget that needs the same
-            // number of presses gives the same end.
-            const qint64 budget = qint64(start.presses) * start.stepsPerRun - seed % start.stepsPerRun;
+            // The presses back to back, fast and traced.
             FakeUi fastUi;
             Form1 fast(fastUi);
             prepare(fast, start);
-            BatchMachine::Options options;
-            options.maxSteps = budget;
-            const BatchMachine::Result fastResult = BatchMachine::run(fast, options);
+            RunOptions options;
+            const RunOutcome fastResult = fast.runPresses(start.presses, options);
 
             FakeUi tracedUi;
             Form1 traced(tracedUi);
             prepare(traced, start);
-            QList<BatchMachine::Step> trace;
-            options.trace = [&trace](const BatchMachine::Step &step) { trace.append(step); };
-            const BatchMachine::Result tracedResult = BatchMachine::run(traced, options);
+            QList<RunStep> trace;
+            options.trace = [&trace](const RunStep &step) { trace.append(step); };
+            const RunOutcome tracedResult = traced.runPresses(start.presses, options);
 
             const QByteArray what = QStringLiteral("seed %1: %2").arg(seed).arg(describe(start)).toUtf8();
             for (const auto &[form, ui, result] :
                  {std::tuple{&fast, &fastUi, fastResult}, std::tuple{&traced, &tracedUi, tracedResult}}) {
-                QVERIFY2(result.outcome != BatchMachine::Outcome::Unsupported, what);
+                QVERIFY2(result.end == lastPress.end, what);
+                QVERIFY2(result.headOffTape == lastPress.headOffTape, what);
                 QVERIFY2(form->Text6 == pressed.Text6, what);
                 QVERIFY2(form->Text4 == pressed.Text4, what);
                 QVERIFY2(form->Text5 == pressed.Text5, what);
@@ -310,9 +308,7 @@ private slots:
                 }
                 // RUN yields once at the start of every step it begins; the
                 // batch counts the steps that applied a rule.
-                const bool lastStepFound =
-                    result.outcome != BatchMachine::Outcome::StatoVuoto
-                    && result.failure != BatchMachine::FailurePoint::HeadOffTape;
+                const bool lastStepFound = result.end != RunEnd::EmptyState && !result.headOffTape;
                 QVERIFY2(pressUi.doEventsCount == result.steps + (lastStepFound ? 0 : 1), what);
                 // Presses that ran to their end, as the counter tells them
                 // while it stays well below the range where it rounds.
@@ -322,8 +318,8 @@ private slots:
                 }
             }
             QCOMPARE(tracedResult.steps, fastResult.steps);
-            QCOMPARE(tracedResult.outcome, fastResult.outcome);
-            QCOMPARE(tracedResult.failure, fastResult.failure);
+            QCOMPARE(tracedResult.end, fastResult.end);
+            QCOMPARE(tracedResult.headOffTape, fastResult.headOffTape);
 
             // The trace tells the steps as RUN met them.
             QVERIFY2(trace.size() == fastResult.steps, what);

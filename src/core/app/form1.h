@@ -6,6 +6,8 @@
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
 #include "machine/ruletable.h"
+#include "machine/runoutcome.h"
+#include "machine/stepper.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
 
@@ -23,6 +25,7 @@ struct Environment {
     std::function<QDateTime()> now;        // the current local date and time
     std::function<bool()> connectionProbe; // true when a dial-up connection is up
     std::function<QString()> computerName; // the computer's name
+    QString scratchFolder;                 // folder of the parse's scratch file "stati"; empty: the current folder
     std::shared_ptr<FileSystem> fileSystem; // what SAVE writes with; the real one when empty
     static Environment system();           // the real clock, connection probe and name
 };
@@ -119,6 +122,9 @@ public:
     void Image6_Click();             // 1 cell right
     void Image1_Click();             // 10 cells right
     void Command3_Click();           // RESET
+    qint64 head() const;             // the head's cell
+    void setHead(qint64 cell);       // puts the head at cell: the three position boxes
+    void moveHead(int delta);        // head by delta, then the window refreshed as far as the tape goes
 
     // ---- Tape entry, erase, length, overview ----------------------------------
     void Command7_Click();           // EDIT
@@ -128,7 +134,9 @@ public:
 
     // ---- Machine ------------------------------------------------------------------
     int ParseRuleTable();            // Text2 into the rule table; throws Failure
-    void Command1_Click();           // RUN
+    void Command1_Click();           // RUN: runPress()
+    RunOutcome runPress();           // one RUN press (machine/stepper.h)
+    RunOutcome runPresses(qint64 presses, const RunOptions &options = {}); // presses without the yield
 
     // ---- Diagram, table check, files --------------------------------------------
     void Command6_Click();           // CALCOLA
@@ -148,11 +156,15 @@ public:
     Environment &environment() { return environment_; }
 
 private:
+    bool showWindow();               // cells to boxes up to the first cell off the tape; false there
+    bool startRun(RunOutcome &outcome);
+    void showRunEnd(const RunOutcome &outcome);
     void commitWindowOnTape();       // commit of the boxes whose cells lie on the tape
     void refreshWindowOnTape();      // refresh showing boxes off the tape empty
 
     Ui &ui_;
     Environment environment_;
+    CompiledTable compiled_;         // the rule table as the stepper reads it
 };
 
 // The error box of RUN and CALCOLA.

@@ -125,7 +125,11 @@ bool PairReplacement::complete(QString *file, QString *reason)
 bool PairReplacement::undo(bool hadProgram, bool hadTape, QString *file, QString *reason)
 {
     const std::pair<QString, bool> files[] = {{program_, hadProgram}, {tape_, hadTape}};
-    for (const auto &[path, had] : files) {
+    for (const auto &entry : files) {
+        // Plain names rather than a structured binding: the lambdas below
+        // capture them.
+        const QString &path = entry.first;
+        const bool had = entry.second;
         const QString kept = oldName(path);
         if (!had) {
             if (!step(path, file, [&] { return fs_.remove(path, reason); }))

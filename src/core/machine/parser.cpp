@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "files/ansitext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringView>
 
@@ -11,17 +12,23 @@ namespace zelvo {
 
 namespace {
 
-// The scratch file of the parse, in the current folder. It always holds the
-// table of the last parse and is never deleted.
+// The scratch file of the parse. It always holds the table of the last
+// parse and is never deleted.
 const QString scratchName = QStringLiteral("stati");
+
+// The scratch file in folder, or in the current folder when folder is empty.
+QString scratchPath(const QString &folder)
+{
+    return folder.isEmpty() ? scratchName : QDir(folder).filePath(scratchName);
+}
 
 // Overwrites the file in place and cuts off whatever an earlier, longer
 // table left beyond the new end. Truncating to nothing first would give the
 // same file, but makes ext4 push the data to disk at the close, which costs
 // milliseconds on every press.
-void writeScratch(const QByteArray &bytes)
+void writeScratch(const QString &path, const QByteArray &bytes)
 {
-    QFile file(scratchName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw Failure("cannot create the scratch file stati");
     const bool longer = file.size() > bytes.size();
@@ -32,9 +39,9 @@ void writeScratch(const QByteArray &bytes)
         throw Failure("cannot write the scratch file stati");
 }
 
-QByteArray readScratch()
+QByteArray readScratch(const QString &path)
 {
-    QFile file(scratchName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure("cannot open the scratch file stati");
     QByteArray bytes = file.readAll();
@@ -193,8 +200,10 @@ void cutLine(RuleTable &rules, int slot, QStringView text)
 // rather than reaching the rules changed.
 int Form1::ParseRuleTable()
 {
-    writeScratch(scratchBytes(Text2));
-    const QString text = scratchText(readScratch());
+    ++ruleTable.revision;
+    const QString path = scratchPath(environment_.scratchFolder);
+    writeScratch(path, scratchBytes(Text2));
+    const QString text = scratchText(readScratch(path));
     LineReader reader(text);
     int slot = 1;
     while (!reader.atEnd()) {

@@ -17,6 +17,10 @@ struct RuleTable {
     std::array<QString, slotCount> scrive;  // symbol written
     std::array<QString, slotCount> va;      // move: "d", "s", "stop" or anything else
     std::array<QString, slotCount> S2;      // next state; empty for a stop rule
+
+    // Grows with every parse, so that a press sees when a handler that ran
+    // while it yielded parsed the table again.
+    quint64 revision = 0;
 };
 
 } // namespace zelvo

@@ -1,103 +1,470 @@
 #include "app/failure.h"
 #include "app/form1.h"
 #include "app/numbers.h"
+#include "machine/stepper.h"
+
+#include <cmath>
+#include <limits>
 
 namespace zelvo {
 
 namespace {
 
-const QString emptyTable = QStringLiteral("Tabella vuota");
-const QString noRule = QStringLiteral("STATO VUOTO");
-const QString finished = QStringLiteral("FINITO");
-const QString moveRight = QStringLiteral("d");
-const QString moveLeft = QStringLiteral("s");
-const QString moveStop = QStringLiteral("stop");
-
 // A table shorter than this is not parsed.
 constexpr qsizetype shortestTable = 9;
 
-// The cell index a position box names. A number far beyond any cell (or not
-// finite) gives -1, which the tape refuses like any other index off it.
-qint64 cellIndex(const QString &box)
+bool windowOnTape(qint64 head)
 {
-    const double value = parseNumber(box);
-    if (!(value > -1e15 && value < 1e15))
-        return -1;
-    return roundHalfEven(value);
+    return head >= lowestWindowHead && head <= highestWindowHead;
 }
 
-// The first slot 1..total whose state is the current state and whose symbol
-// is the head cell, or 0. Every slot examined needs the head cell, so a head
-// off the tape fails at the first slot; with no rules nothing is examined.
-int matchingSlot(const Form1 &form, int total, qint64 head)
+// How one step ended.
+enum class StepEnd {
+    Went,       // a rule ran and the machine goes on
+    Finished,   // a "stop" rule ran
+    EmptyState, // no rule for the state and the head cell
+    HeadOff,    // the head lay off the tape when the rules were searched
+    WindowOff,  // a rule ran and its move took the window past an end of the tape
+};
+
+bool appliedRule(StepEnd end)
 {
-    if (total < 1)
-        return 0;
-    const QString &cell = form.tape[head];   // throws for a head off the tape
-    const RuleTable &rules = form.ruleTable;
-    for (int slot = 1; slot <= total; ++slot) {
-        if (rules.S1[std::size_t(slot)] == form.Text6 && rules.legge[std::size_t(slot)] == cell)
-            return slot;
+    return end == StepEnd::Went || end == StepEnd::Finished || end == StepEnd::WindowOff;
+}
+
+// The one step of the machine, on a machine M that says where the head is,
+// which entry of the compiled table the state and the head cell select, and
+// carries out what the rule does:
+//   qint64 head(); quint32 entryAt(qint64 head);
+//   void apply(quint32 entry, qint64 head); void move(int delta);
+// Searching the rules reads the head cell, so a head off the tape fails the
+// search unless there is no rule to examine at all.
+template <class M> StepEnd step(const CompiledTable &table, M &machine)
+{
+    const qint64 head = machine.head();
+    if (!Tape::isValid(head))
+        return table.total() > 0 ? StepEnd::HeadOff : StepEnd::EmptyState;
+    const quint32 at = machine.entryAt(head);
+    const CompiledTable::Action &action = table.action(at);
+    if (action.kind == CompiledTable::NoRule)
+        return StepEnd::EmptyState;
+    machine.apply(at, head);
+    if (action.kind == CompiledTable::Stop)
+        return StepEnd::Finished;
+    if (action.delta != 0) {
+        machine.move(action.delta);
+        if (!windowOnTape(head + action.delta))
+            return StepEnd::WindowOff;
     }
-    return 0;
+    return StepEnd::Went;
 }
 
-// Moves the head and both window edges by delta, left edge first, then
-// refreshes the boxes from the tape.
-void moveHead(Form1 &form, int delta)
+// The end of a run whose last step ended it. A failure lies at the side of
+// the tape the head went past.
+void endWith(RunOutcome &outcome, StepEnd end, qint64 head)
 {
-    for (QString &box : form.Text4)
-        box = plainNumber(parseNumber(box) + delta);
-    form.RefreshTapeWindow();
+    switch (end) {
+    case StepEnd::Went:
+        break;
+    case StepEnd::Finished:
+        outcome.end = RunEnd::Finished;
+        break;
+    case StepEnd::EmptyState:
+        outcome.end = RunEnd::EmptyState;
+        break;
+    case StepEnd::HeadOff:
+    case StepEnd::WindowOff:
+        outcome.end = head < lowestWindowHead ? RunEnd::FailedLeft : RunEnd::FailedRight;
+        outcome.headOffTape = end == StepEnd::HeadOff;
+        break;
+    }
+}
+
+// The machine of a RUN press: the window's boxes and tape themselves. Every
+// step reads the state, the head and the head cell afresh, so whatever a
+// handler changed while the press yielded is what the step sees; every step
+// writes the boxes at once, as a press does.
+class BoxMachine {
+public:
+    BoxMachine(Form1 &form, const CompiledTable &table) : form_(form), table_(table) {}
+
+    qint64 head() const { return form_.head(); }
+    quint32 entryAt(qint64 head) const
+    {
+        return table_.entry(table_.stateId(form_.Text6), table_.symbolId(form_.tape[head]));
+    }
+    void apply(quint32 at, qint64 head)
+    {
+        form_.Text6 = table_.stateText(table_.nextState(at));
+        const QString &written = table_.symbolText(table_.action(at).write);
+        form_.tape[head] = written;
+        form_.Text1[Form1::headBox] = written;
+    }
+    void move(int delta) { form_.moveHead(delta); }
+
+private:
+    Form1 &form_;
+    const CompiledTable &table_;
+};
+
+// The machine of a batch of presses: the tape as a row of symbol numbers and
+// the state as a number, taken from the form once and put back once. Texts
+// on the tape that the table does not know get numbers of their own, from
+// symbolCount() on; a current state the table does not know has the number
+// stateCount().
+class NumberMachine {
+public:
+    NumberMachine(Form1 &form, const CompiledTable &table, const RunOptions &options, RunOutcome &outcome)
+        : form_(form), table_(table), options_(options), outcome_(outcome)
+    {
+        state_ = table.stateId(form.Text6);
+        cells_.resize(Tape::cellCount);
+        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+            cells_[std::size_t(cell)] = quint16(symbolId(form.tape[cell]));
+        // At most 255 + 255 + 10001 symbols: they fit the cells' 16 bits.
+        head_ = startHead_ = form.head();
+        widen();
+    }
+
+    // Runs up to budget steps; returns how the last step ended.
+    StepEnd run(qint64 budget);
+    // Puts the machine back into the form, as the last press leaves it.
+    void store();
+
+    // The machine as step() sees it.
+    qint64 head() const { return head_; }
+    quint32 entryAt(qint64 head) const { return table_.entry(state_, cells_[std::size_t(head)]); }
+    void apply(quint32 at, qint64 head)
+    {
+        const CompiledTable::Action &action = table_.action(at);
+        if (options_.trace)
+            trace(at, head);
+        state_ = table_.nextState(at);
+        cells_[std::size_t(head)] = action.write;
+    }
+    void move(int delta)
+    {
+        const qint64 from = head_;
+        head_ += delta;
+        if (windowOnTape(head_))
+            moved_ = true;
+        else
+            failedFrom_ = from;
+    }
+
+private:
+    quint32 symbolId(const QString &text)
+    {
+        const quint32 known = table_.symbolId(text);
+        if (known < table_.symbolCount())
+            return known;
+        const auto found = extraIds_.constFind(text);
+        if (found != extraIds_.constEnd())
+            return *found;
+        const quint32 id = table_.symbolCount() + quint32(extraTexts_.size());
+        extraIds_.insert(text, id);
+        extraTexts_.push_back(text);
+        return id;
+    }
+    const QString &symbolText(quint32 id) const
+    {
+        return id < table_.symbolCount() ? table_.symbolText(id) : extraTexts_[id - table_.symbolCount()];
+    }
+    void trace(quint32 at, qint64 head);
+    void widen();
+    template <bool Clamp> void fastSteps(qint64 until);
+    void showWindowAt(qint64 head);
+
+    Form1 &form_;
+    const CompiledTable &table_;
+    const RunOptions &options_;
+    RunOutcome &outcome_;
+
+    QHash<QString, quint32> extraIds_;
+    std::vector<QString> extraTexts_;
+    std::vector<quint16> cells_;
+    quint32 state_ = 0;
+    qint64 head_ = 0;
+    qint64 startHead_ = 0;
+    bool moved_ = false;        // a move of this batch refreshed the window
+    qint64 failedFrom_ = -1;    // the head before a move that took the window off the tape
+
+    // The table the fast loop runs on: one column per symbol when that stays
+    // small, so that no symbol needs clamping to the last column; otherwise
+    // the compiled table itself.
+    bool clamp_ = true;
+    quint32 columns_ = 1;
+    std::vector<CompiledTable::Action> actions_;
+};
+
+// Beyond this many entries the fast loop runs on the compiled table, which
+// has one column per symbol that rules read plus one shared by all others,
+// at the cost of a clamp per step.
+constexpr std::size_t fullWidthLimit = std::size_t(1) << 20;
+
+void NumberMachine::widen()
+{
+    const quint32 symbols = table_.symbolCount() + quint32(extraTexts_.size());
+    const std::size_t entries = std::size_t(table_.ruleStates() + 1) * symbols;
+    if (entries > fullWidthLimit) {
+        clamp_ = true;
+        columns_ = table_.columns();
+        return;
+    }
+    clamp_ = false;
+    columns_ = symbols;
+    actions_.assign(entries, CompiledTable::Action{});
+    for (quint32 state = 0; state < table_.ruleStates(); ++state) {
+        for (quint32 symbol = 0; symbol < table_.ruleSymbols(); ++symbol) {
+            const quint32 at = table_.entry(state, symbol);
+            CompiledTable::Action action = table_.action(at);
+            action.nextRow = std::min(table_.nextState(at), table_.ruleStates()) * columns_;
+            actions_[std::size_t(state) * columns_ + symbol] = action;
+        }
+    }
+}
+
+void NumberMachine::trace(quint32 at, qint64 head)
+{
+    RunStep step;
+    step.number = outcome_.steps + 1;
+    step.head = head;
+    step.state = table_.stateText(state_);
+    step.read = symbolText(cells_[std::size_t(head)]);
+    step.slot = table_.slot(at);
+    step.written = table_.symbolText(table_.action(at).write);
+    step.move = table_.move(step.slot);
+    step.next = table_.stateText(table_.nextState(at));
+    options_.trace(step);
+}
+
+// Steps that run a rule and keep the window on the tape, up to the step
+// number until or the first step that is anything else (no rule, a stop
+// rule, a move off the tape), which is left undone for step(). The head's
+// window lies on the tape on entry.
+template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
+{
+    quint16 *const cells = cells_.data();
+    const CompiledTable::Action *const table = Clamp ? &table_.action(0) : actions_.data();
+    const quint32 columns = columns_;
+    const quint32 lastColumn = table_.ruleSymbols();
+    quint32 rowBase = std::min(state_, table_.ruleStates()) * columns;
+    const CompiledTable::Action *last = nullptr;
+    qint64 head = head_;
+    qint64 steps = outcome_.steps;
+    int moves = 0;
+    while (steps < until) {
+        const quint32 symbol = cells[head];
+        const CompiledTable::Action *const action = table + rowBase + (Clamp ? std::min(symbol, lastColumn) : symbol);
+        const qint64 next = head + action->delta;
+        if (action->kind != CompiledTable::Go || quint64(next - lowestWindowHead) > quint64(highestWindowHead - lowestWindowHead))
+            break;
+        cells[head] = action->write;
+        rowBase = action->nextRow;
+        last = action;
+        head = next;
+        moves |= action->delta;
+        ++steps;
+    }
+    if (last) {
+        // The state is the row the last rule went to; its number is the
+        // compiled table's next state of that rule.
+        const std::size_t index = std::size_t(last - table);
+        const quint32 row = quint32(index / columns);
+        const quint32 column = quint32(index % columns);
+        state_ = table_.nextState(table_.entry(row, column));
+    }
+    head_ = head;
+    outcome_.steps = steps;
+    if (moves != 0)
+        moved_ = true;
+}
+
+StepEnd NumberMachine::run(qint64 budget)
+{
+    constexpr qint64 chunk = qint64(1) << 22;
+    while (outcome_.steps < budget) {
+        if (!options_.trace && windowOnTape(head_)) {
+            const qint64 until = std::min(budget, outcome_.steps + chunk);
+            if (clamp_)
+                fastSteps<true>(until);
+            else
+                fastSteps<false>(until);
+            if (options_.progress)
+                options_.progress(outcome_.steps);
+            if (outcome_.steps == until)
+                continue;
+        }
+        const StepEnd end = step(table_, *this);
+        if (appliedRule(end))
+            ++outcome_.steps;
+        if (end != StepEnd::Went)
+            return end;
+    }
+    return StepEnd::Went;
+}
+
+void NumberMachine::showWindowAt(qint64 head)
+{
+    for (int box = 0; box < Form1::cellBoxes; ++box) {
+        const qint64 cell = head - Form1::headBox + box;
+        if (!Tape::isValid(cell))
+            break;
+        form_.Text1[std::size_t(box)] = symbolText(cells_[std::size_t(cell)]);
+    }
+}
+
+void NumberMachine::store()
+{
+    if (state_ < table_.stateCount())
+        form_.Text6 = table_.stateText(state_);
+    if (outcome_.steps > 0) {
+        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+            form_.tape[cell] = symbolText(cells_[std::size_t(cell)]);
+    }
+
+    if (failedFrom_ >= 0) {
+        // The boxes as they stood before the failing move (the head box
+        // already shows what the step wrote), then the move's refresh up to
+        // the first cell off the tape.
+        if (moved_)
+            showWindowAt(failedFrom_);
+        else
+            form_.Text1[Form1::headBox] = symbolText(cells_[std::size_t(failedFrom_)]);
+        form_.setHead(failedFrom_);
+        form_.moveHead(int(head_ - failedFrom_));
+    } else if (moved_) {
+        form_.setHead(head_);
+        showWindowAt(head_);
+    } else if (outcome_.steps > 0) {
+        form_.Text1[Form1::headBox] = symbolText(cells_[std::size_t(head_)]);
+    }
 }
 
 } // namespace
+
+// The information line, the error box and the step counter after a run.
+// The counter adds stepsPerRun as it stands now for every press that ran all
+// its steps, through its text as each press would.
+void Form1::showRunEnd(const RunOutcome &outcome)
+{
+    switch (outcome.end) {
+    case RunEnd::Stopped:
+        break;
+    case RunEnd::Finished:
+        Text5 = QStringLiteral("FINITO");
+        break;
+    case RunEnd::EmptyState:
+        Text5 = QStringLiteral("STATO VUOTO");
+        break;
+    case RunEnd::EmptyTable:
+        Text5 = QStringLiteral("Tabella vuota");
+        break;
+    case RunEnd::BadTable:
+    case RunEnd::FailedLeft:
+    case RunEnd::FailedRight:
+        ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
+        break;
+    }
+
+    if (outcome.presses <= 0)
+        return;
+    const double perPress = stepsPerRun;
+    // Below 1e15 the counter's text is its exact whole number, so the
+    // presses' additions add up to one.
+    const double counter = parseNumber(Text7);
+    const double added = double(outcome.presses) * perPress;
+    if (counter == std::floor(counter) && std::fabs(counter) < 1e15 && std::fabs(counter + added) < 1e15) {
+        Text7 = plainNumber(counter + added);
+        return;
+    }
+    for (qint64 press = 0; press < outcome.presses; ++press)
+        Text7 = plainNumber(parseNumber(Text7) + perPress);
+}
+
+// The start of a run: clears the information line and parses the table.
+// False when the run ends here (the outcome says how).
+bool Form1::startRun(RunOutcome &outcome)
+{
+    Text5 = QString();
+    if (Text2.size() < shortestTable) {
+        outcome.end = RunEnd::EmptyTable;
+        return false;
+    }
+    try {
+        const int total = ParseRuleTable();
+        compiled_.update(ruleTable, total);
+    } catch (const Failure &) {
+        outcome.end = RunEnd::BadTable;
+        return false;
+    }
+    return true;
+}
+
+void Form1::Command1_Click()
+{
+    runPress();
+}
 
 // RUN: parses the table, then runs stepsPerRun steps, reading the head, the
 // state and the tape afresh from the boxes at every step. Pending events run
 // at the start of each step, so a click (even a second RUN) is handled there
 // to its end before the step goes on. The counter grows only after the last
-// step. Any failure ends the press with the error box; whatever was done
-// before it stays.
-void Form1::Command1_Click()
+// step.
+RunOutcome Form1::runPress()
 {
-    try {
-        Text5 = QString();
-        if (Text2.size() < shortestTable) {
-            Text5 = emptyTable;
-            return;
-        }
-        const int total = ParseRuleTable();
+    RunOutcome outcome;
+    if (startRun(outcome)) {
+        const int total = compiled_.total();
         const int steps = stepsPerRun;
-
-        for (int step = 0; step < steps; ++step) {
+        BoxMachine machine(*this, compiled_);
+        for (int k = 0; k < steps; ++k) {
+            const quint64 revision = ruleTable.revision;
             ui().doEvents();
-            const qint64 head = cellIndex(Text4[1]);
-            const int slot = matchingSlot(*this, total, head);
-            if (slot == 0) {
-                Text5 = noRule;
-                return;
+            if (ruleTable.revision != revision) {
+                // A handler parsed the table again: this press goes on with
+                // the slots as they are now, up to its own rule count.
+                compiled_.update(ruleTable, total);
             }
-            const auto i = std::size_t(slot);
-            Text6 = ruleTable.S2[i];
-            tape[head] = ruleTable.scrive[i];
-            Text1[headBox] = ruleTable.scrive[i];
-
-            const QString &move = ruleTable.va[i];
-            if (move == moveStop) {
-                Text5 = finished;
-                return;
+            const StepEnd end = step(compiled_, machine);
+            if (appliedRule(end))
+                ++outcome.steps;
+            if (end != StepEnd::Went) {
+                endWith(outcome, end, machine.head());
+                break;
             }
-            if (move == moveRight)
-                moveHead(*this, +1);
-            else if (move == moveLeft)
-                moveHead(*this, -1);
         }
-
-        Text7 = plainNumber(parseNumber(Text7) + stepsPerRun);
-    } catch (const Failure &) {
-        ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
+        if (outcome.end == RunEnd::Stopped)
+            outcome.presses = 1;
     }
+    showRunEnd(outcome);
+    return outcome;
+}
+
+RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
+{
+    RunOutcome outcome;
+    if (presses <= 0 || stepsPerRun <= 0)
+        return outcome;
+    if (startRun(outcome)) {
+        const qint64 perPress = stepsPerRun;
+        NumberMachine machine(*this, compiled_, options, outcome);
+        const qint64 budget = presses > std::numeric_limits<qint64>::max() / perPress
+                                  ? std::numeric_limits<qint64>::max()
+                                  : presses * perPress;
+        const StepEnd end = machine.run(budget);
+        endWith(outcome, end, machine.head());
+        machine.store();
+        // Presses that ran all their steps. The step that ended the run lies
+        // in a press left unfinished: it is step number `steps` counted from
+        // 0 when it applied no rule, `steps - 1` when it did.
+        if (outcome.end == RunEnd::Stopped)
+            outcome.presses = outcome.steps / perPress;
+        else
+            outcome.presses = (appliedRule(end) ? outcome.steps - 1 : outcome.steps) / perPress;
+    }
+    showRunEnd(outcome);
+    return outcome;
 }
 
 } // namespace zelvo

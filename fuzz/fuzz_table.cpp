@@ -1,0 +1,62 @@
+// The rule table: its parse through the scratch file, RUN presses, the same
+// presses as one batch (which must leave every box as the presses do),
+// CALCOLA, VIEW and the table check. The input's first byte chooses the
+// steps per press (1 to 10), its second the presses (1 to 16); the rest,
+// read as UTF-8, is the text of the rule table.
+
+#include "harness.h"
+#include "machine/batchmachine.h"
+
+using namespace zelvo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const fuzz::ScratchFolder folder;
+    if (size < 2)
+        return 0;
+    const int steps = data[0] % 10 + 1;
+    const int presses = data[1] % 16 + 1;
+    const QString table = QString::fromUtf8(fuzz::bytesOf(data + 2, size - 2));
+
+    Form1 pressed = fuzz::freshWindow();
+    pressed.HScroll2_Change(steps);
+    pressed.Text2 = table;
+    Form1 batch = pressed;
+
+    // Pressing RUN until the machine ends or fails.
+    run::HeadlessUi &ui = fuzz::headlessUi();
+    for (int press = 0; press < presses; ++press) {
+        pressed.Command1_Click();
+        if (!pressed.Text5.isEmpty() || !ui.messages.isEmpty())
+            break;
+    }
+    const qsizetype pressMessages = ui.messages.size();
+
+    // The batch of the same presses.
+    if (!BatchMachine::supports(batch))
+        fuzz::broken("the batch refuses the window of start-up");
+    BatchMachine::Options options;
+    options.maxSteps = qint64(presses) * steps;
+    BatchMachine::run(batch, options);
+    if (batch.Text6 != pressed.Text6 || batch.Text4 != pressed.Text4 || batch.Text5 != pressed.Text5
+        || batch.Text7 != pressed.Text7 || batch.Text1 != pressed.Text1 || !(batch.tape == pressed.tape)
+        || batch.ruleTotal != pressed.ruleTotal || ui.messages.size() != 2 * pressMessages)
+        fuzz::broken("the batch and the presses disagree");
+
+    // The diagram, the overview, the table check and back, and one more
+    // press on the table the check gave back.
+    pressed.Command6_Click();
+    pressed.HScroll1 = data[0] % 100 + 1;
+    pressed.Command6_Click();
+    pressed.Command9_Click();
+    const QString before = pressed.Text2;
+    pressed.pippo_Click();
+    pressed.pippo_Click();
+    if (!before.contains(u'@') && pressed.Text2 != before)
+        fuzz::broken("VERIF and TORNA changed the table");
+    pressed.pippo_Click();
+    pressed.cancella_Click();
+    pressed.pippo_Click();
+    pressed.Command1_Click();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// zelvo-run's own main, compiled under another name so that the fuzzer's
+// main can call it as a function. Every header it includes is included
+// first, so that the new name reaches its main alone.
+
+#include "app/form1.h"
+#include "app/numbers.h"
+#include "machine/batchmachine.h"
+#include "../src/run/headlessui.h"
+#include "../src/run/output.h"
+#include "../src/run/scratchfolder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define main zelvoRunMain
+#include "../src/run/main.cpp"

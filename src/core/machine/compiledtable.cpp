@@ -1,0 +1,84 @@
+#include "machine/stepper.h"
+
+namespace zelvo {
+
+namespace {
+
+// Same text. The parse leaves a slot that keeps its text alone, so an
+// unchanged slot still shares its characters with the copy taken at the
+// last compile and the comparison stops at the pointer.
+bool same(const QString &a, const QString &b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+quint32 intern(QHash<QString, quint32> &ids, std::vector<QString> &texts, const QString &text)
+{
+    const auto found = ids.constFind(text);
+    if (found != ids.constEnd())
+        return *found;
+    const quint32 id = quint32(texts.size());
+    ids.insert(text, id);
+    texts.push_back(text);
+    return id;
+}
+
+} // namespace
+
+void CompiledTable::update(const RuleTable &rules, int total)
+{
+    if (total == this->total()) {
+        bool unchanged = true;
+        for (int slot = 1; slot <= total && unchanged; ++slot) {
+            const Slot &kept = rules_[std::size_t(slot - 1)];
+            const auto i = std::size_t(slot);
+            unchanged = same(kept[0], rules.S1[i]) && same(kept[1], rules.legge[i]) && same(kept[2], rules.scrive[i])
+                        && same(kept[3], rules.va[i]) && same(kept[4], rules.S2[i]);
+        }
+        if (unchanged)
+            return;
+    }
+
+    rules_.clear();
+    for (int slot = 1; slot <= total; ++slot) {
+        const auto i = std::size_t(slot);
+        rules_.push_back({rules.S1[i], rules.legge[i], rules.scrive[i], rules.va[i], rules.S2[i]});
+    }
+    stateIds_.clear();
+    symbolIds_.clear();
+    stateTexts_.clear();
+    symbolTexts_.clear();
+    for (const Slot &rule : rules_)
+        intern(stateIds_, stateTexts_, rule[0]);
+    ruleStates_ = stateCount();
+    for (const Slot &rule : rules_)
+        intern(stateIds_, stateTexts_, rule[4]);
+    for (const Slot &rule : rules_)
+        intern(symbolIds_, symbolTexts_, rule[1]);
+    ruleSymbols_ = symbolCount();
+    for (const Slot &rule : rules_)
+        intern(symbolIds_, symbolTexts_, rule[2]);
+
+    const std::size_t entries = std::size_t(ruleStates_ + 1) * columns();
+    actions_.assign(entries, Action{});
+    nextStates_.assign(entries, 0);
+    slots_.assign(entries, 0);
+    // Filling in table order and keeping the first entry of each pair gives
+    // the first matching rule.
+    for (int slot = 1; slot <= total; ++slot) {
+        const Slot &rule = rules_[std::size_t(slot - 1)];
+        const quint32 at = entry(stateId(rule[0]), symbolId(rule[1]));
+        Action &action = actions_[at];
+        if (action.kind != NoRule)
+            continue;
+        nextStates_[at] = stateId(rule[4]);
+        slots_[at] = quint16(slot);
+        action.nextRow = rowOf(nextStates_[at]);
+        action.write = quint16(symbolId(rule[2]));
+        const QString &va = rule[3];
+        action.kind = va == QLatin1String("stop") ? Stop : Go;
+        action.delta = va == QLatin1String("d") ? 1 : va == QLatin1String("s") ? -1 : 0;
+    }
+}
+
+} // namespace zelvo

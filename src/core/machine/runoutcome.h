@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace zelvo {
+
+// How a run of RUN presses ended.
+enum class RunEnd {
+    Stopped,     // every press asked for ran all its steps
+    Finished,    // a "stop" rule ran: "FINITO"
+    EmptyState,  // no rule for the state and the head cell: "STATO VUOTO"
+    EmptyTable,  // the table has fewer than 9 characters: "Tabella vuota"
+    BadTable,    // the table does not parse (or the scratch file failed): the error box
+    FailedLeft,  // the head or the window went past cell 0: the error box
+    FailedRight, // the head or the window went past cell 10000: the error box
+};
+
+// What a run of one or more RUN presses did.
+struct RunOutcome {
+    RunEnd end = RunEnd::Stopped;
+    qint64 steps = 0;        // steps that applied a rule, the stop rule and a move that failed included
+    qint64 presses = 0;      // presses that ran all their steps: those the step counter added
+    bool headOffTape = false; // FailedLeft/FailedRight: the head itself lay off the tape when the
+                              // rules were searched (otherwise a move took the window past the end)
+
+    bool failed() const { return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight; }
+};
+
+// One executed step, as a trace reports it.
+struct RunStep {
+    qint64 number = 0;  // 1, 2, ... within the run
+    qint64 head = 0;    // cell under the head when the step began
+    QString state;      // the current state (the rule's S1)
+    QString read;       // the head cell (the rule's legge)
+    int slot = 0;       // the rule's slot, which is its line in the table
+    QString written;    // scrive
+    QString move;       // va
+    QString next;       // S2, the new state
+};
+
+struct RunOptions {
+    // Called for every executed step, before its effects. Slows the run.
+    std::function<void(const RunStep &)> trace;
+    // Called every few million steps with the steps executed so far.
+    std::function<void(qint64 steps)> progress;
+};
+
+} // namespace zelvo

@@ -1,0 +1,106 @@
+#pragma once
+
+// The machine engine: one stepper over a compiled rule table.
+//
+// What callers use (members of Form1, src/core/app/form1.h):
+//
+//   RunOutcome Form1::runPress();
+//       One RUN press, as Command1_Click runs it: parses Text2 through the
+//       scratch file, then stepsPerRun steps, yielding to pending events
+//       before each; a handler run in a yield (typing the state, a nested
+//       RUN, EDIT, an arrow) is seen by the next step. Shows its end in the
+//       boxes ("FINITO", "STATO VUOTO", "Tabella vuota", the error box, the
+//       counter) and returns it.
+//
+//   RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options = {});
+//       Up to `presses` RUN presses back to back, without the yield: the
+//       table is parsed once (same scratch file, same failures), the rest
+//       runs on the compiled table. Every box ends exactly as pressing RUN
+//       that many times would leave it (the presses stop at the first that
+//       ends early). RunOutcome says how it ended (RunEnd), the steps done
+//       and the presses that ran to their end. options.trace reports every
+//       step (RunStep); options.progress the steps done now and then.
+//
+// Both go through the one step below (step()) and the one place that shows
+// a run's end (Form1::showRunEnd).
+
+#include "machine/ruletable.h"
+
+#include <QHash>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace zelvo {
+
+// The rule table with its states and symbols numbered once, and an action
+// table indexed by (state, symbol) that gives the first matching rule in
+// table order at once.
+//
+// States are numbered S1 states first (0 .. ruleStates()-1), then states
+// that occur only as S2; symbols legge symbols first (0 .. ruleSymbols()-1),
+// then symbols that are only written. A state that is not an S1 has the
+// last row, a symbol that is not a legge the last column; both hold no rule.
+class CompiledTable {
+public:
+    enum Kind : quint8 { NoRule = 0, Go = 1, Stop = 2 };
+
+    // What the first rule for one (state, symbol) pair does, in 8 bytes.
+    struct Action {
+        quint32 nextRow = 0; // first entry of the new state's row
+        quint16 write = 0;   // the symbol written
+        qint8 delta = 0;     // +1 "d", -1 "s", 0 any other move
+        Kind kind = NoRule;
+    };
+
+    // Compiles slots 1..total of rules; keeps the compiled table when those
+    // slots hold what it was compiled from.
+    void update(const RuleTable &rules, int total);
+
+    int total() const { return int(rules_.size()); }
+    quint32 stateCount() const { return quint32(stateTexts_.size()); }
+    quint32 symbolCount() const { return quint32(symbolTexts_.size()); }
+    quint32 ruleStates() const { return ruleStates_; }
+    quint32 ruleSymbols() const { return ruleSymbols_; }
+
+    // The number of a text, or stateCount() / symbolCount() when the table
+    // does not know it.
+    quint32 stateId(const QString &text) const { return stateIds_.value(text, stateCount()); }
+    quint32 symbolId(const QString &text) const { return symbolIds_.value(text, symbolCount()); }
+    const QString &stateText(quint32 id) const { return stateTexts_[id]; }
+    const QString &symbolText(quint32 id) const { return symbolTexts_[id]; }
+
+    quint32 columns() const { return ruleSymbols_ + 1; }
+    quint32 rowOf(quint32 state) const { return std::min(state, ruleStates_) * columns(); }
+    quint32 entry(quint32 state, quint32 symbol) const { return rowOf(state) + std::min(symbol, ruleSymbols_); }
+    const Action &action(quint32 entry) const { return actions_[entry]; }
+    quint32 nextState(quint32 entry) const { return nextStates_[entry]; }
+    int slot(quint32 entry) const { return slots_[entry]; }
+    // The move text of a slot 1..total.
+    const QString &move(int slot) const { return rules_[std::size_t(slot - 1)][3]; }
+
+private:
+    using Slot = std::array<QString, 5>; // S1, legge, scrive, va, S2
+
+    std::vector<Slot> rules_;            // the slots compiled, 1..total
+    QHash<QString, quint32> stateIds_;
+    QHash<QString, quint32> symbolIds_;
+    std::vector<QString> stateTexts_;
+    std::vector<QString> symbolTexts_;
+    quint32 ruleStates_ = 0;
+    quint32 ruleSymbols_ = 0;
+    std::vector<Action> actions_{Action{}};
+    std::vector<quint32> nextStates_{0};
+    std::vector<quint16> slots_{0};
+};
+
+// The head positions whose 33-cell window lies wholly on the tape. A move
+// that takes the head outside this range makes the window reach a cell
+// outside 0..10000, and the press fails there.
+inline constexpr qint64 lowestWindowHead = 16;
+inline constexpr qint64 highestWindowHead = 10000 - 16;
+
+} // namespace zelvo
