@@ -5,7 +5,6 @@
 // read as UTF-8, is the text of the rule table.
 
 #include "harness.h"
-#include "machine/batchmachine.h"
 
 using namespace zelvo;
 
@@ -32,12 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const qsizetype pressMessages = ui.messages.size();
 
-    // The batch of the same presses.
-    if (!BatchMachine::supports(batch))
-        fuzz::broken("the batch refuses the window of start-up");
-    BatchMachine::Options options;
-    options.maxSteps = qint64(presses) * steps;
-    BatchMachine::run(batch, options);
+    // The same presses back to back.
+    batch.runPresses(presses);
     if (batch.Text6 != pressed.Text6 || batch.Text4 != pressed.Text4 || batch.Text5 != pressed.Text5
         || batch.Text7 != pressed.Text7 || batch.Text1 != pressed.Text1 || !(batch.tape == pressed.tape)
         || batch.ruleTotal != pressed.ruleTotal || ui.messages.size() != 2 * pressMessages)
