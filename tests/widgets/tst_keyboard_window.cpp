@@ -205,13 +205,14 @@ private slots:
         QCOMPARE(focusName(), bar);
     }
 
-    // F10 and a menu's mnemonic open the menu with its first item chosen.
+    // F10 opens the first menu of the bar, a menu's mnemonic that menu,
+    // each with its first item chosen.
     void menuByKeyboard_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<QString>("menu");
-        QTest::newRow("F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << "Manuale";
+        QTest::addColumn<QString>("menu");   // empty: the first menu of the bar
+        QTest::newRow("F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << "";
         QTest::newRow("Alt+S") << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << "Manuale";
     }
     void menuByKeyboard()
@@ -219,7 +220,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, menu);
-        auto *expected = control<QMenu>(menu);
+        QMenu *expected = menu.isEmpty() ? window->menuBar()->actions().value(0)->menu() : control<QMenu>(menu);
         QVERIFY(expected);
         QVERIFY(!QApplication::activePopupWidget());
         press(key, modifiers);
