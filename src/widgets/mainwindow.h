@@ -52,6 +52,10 @@ public:
     // nothing.
     void syncFromModel();
 
+    // The machine the program was started with: LOAD of that file, as if
+    // chosen in LOAD's dialog.
+    void openMachine(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -105,6 +109,7 @@ private:
     Form1 form_;
     QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
     bool syncing_ = false;                   // the window itself is setting widgets
+    QFont boldFont_;                         // the designed font in bold, made once for every bold control
 
     std::vector<MenuBinding> menuItems_;
     std::vector<QWidget *> runLocked_;       // held still while a run to the end goes on
