@@ -4,7 +4,7 @@
 
 #include "app/form1.h"
 #include "app/numbers.h"
-#include "machine/batchmachine.h"
+#include "machine/runoutcome.h"
 #include "../src/run/headlessui.h"
 #include "../src/run/output.h"
 #include "../src/run/scratchfolder.h"
