@@ -55,7 +55,7 @@ double medianPress(Form1 &form, const std::function<void()> &prepare, int presse
 
 void placeHead(Form1 &form, int head)
 {
-    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
+    form.setHead(head);
     form.RefreshTapeWindow();
 }
 

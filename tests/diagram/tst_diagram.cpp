@@ -154,6 +154,8 @@ private slots:
         QTest::addColumn<QList<DrawItem>>("figure");
 
         QTest::newRow("worked example") << workedExample << 1 << "" << workedExampleFigure;
+        QTest::newRow("worked example, outside the code page below fine")
+            << workedExample + QStringLiteral("\r\nnota: \u4E2D") << 1 << "" << workedExampleFigure;
 
         const QList<DrawItem> circleOne = {
             circle(3997.04, 2594.14, 250, darkRed, true, red),

@@ -129,6 +129,11 @@ private slots:
         QTest::newRow("character outside the code page fails, nothing stored")
             << table({"1,0,0,d,1", "1,\u4E2D,0,d,1", "fine"}) << -1
             << QList<QStringList>{untouched};
+        QTest::newRow("character outside the code page on the fine line fails")
+            << table({"1,0,0,d,1", "fine \u4E2D"}) << -1 << QList<QStringList>{untouched};
+        QTest::newRow("characters outside the code page below fine are not read")
+            << table({"1,0,0,d,1", "fine", "nota: \u4E2D \U0001F600"}) << 1
+            << QList<QStringList>{{"1", "0", "0", "d", "1"}};
     }
     void lines()
     {
@@ -205,6 +210,9 @@ private slots:
                                                              << QByteArray("1,0,0,d,1\r\n\r\n");
         QTest::newRow("Windows-1252 bytes") << table({"1,\u20AC,\u00E0,d,\u00FF", "fine"})
                                             << QByteArray("1,\x80,\xE0,d,\xFF\r\nfine\r\n");
+        QTest::newRow("below fine, characters outside the code page as ?")
+            << table({"1,0,0,d,\u00E0", "fine", "\u4E2D\U0001F600\u20AC"})
+            << QByteArray("1,0,0,d,\xE0\r\nfine\r\n??\x80\r\n");
     }
     void scratchFile()
     {

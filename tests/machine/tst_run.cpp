@@ -263,6 +263,8 @@ private slots:
         QTest::addColumn<int>("written");   // cells from the start that hold "w"
         QTest::newRow("no rule at step 2") << table({"1,0,w,d,2", "fine"}) << 5000
                                            << "STATO VUOTO" << 0 << 5001 << "2" << 2 << 1;
+        QTest::newRow("no rule at step 2, outside the code page below fine")
+            << table({"1,0,w,d,2", "fine", "nota: \u4E2D"}) << 5000 << "STATO VUOTO" << 0 << 5001 << "2" << 2 << 1;
         QTest::newRow("stop at step 3") << table({"1,0,w,d,2", "2,0,w,d,3", "3,0,w,stop", "fine"}) << 5000
                                         << "FINITO" << 0 << 5002 << "" << 3 << 3;
         QTest::newRow("tape end at step 2") << table({"1,0,w,d,2", "2,0,w,d,3", "fine"}) << 9983

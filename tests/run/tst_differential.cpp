@@ -189,7 +189,7 @@ void prepare(Form1 &form, const Start &s)
     }
     for (const auto &[cell, text] : s.cells)
         form.tape[cell] = text;
-    form.Text4 = {plainNumber(double(s.head - 16)), plainNumber(double(s.head)), plainNumber(double(s.head + 16))};
+    form.setHead(s.head);
     for (int box = 0; box < Form1::cellBoxes; ++box) {
         const qint64 cell = s.head - 16 + box;
         form.Text1[box] = Tape::isValid(cell) ? form.tape[cell] : QStringLiteral("?");
@@ -269,7 +269,7 @@ private slots:
             RunOutcome lastPress;
             for (int press = 0; press < start.presses; ++press) {
                 lastPress = pressed.runPress();
-                if (!pressed.Text5.isEmpty() || !pressUi.messages.isEmpty())
+                if (lastPress.end != RunEnd::Stopped)
                     break;
             }
 

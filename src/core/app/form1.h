@@ -20,6 +20,16 @@
 
 namespace zelvo {
 
+// The window's place on the tape: the cell numbers of its left edge, of the
+// head and of its right edge. The program keeps left = head - 16 and
+// right = head + 16.
+struct TapePosition {
+    qint64 left = 4984;
+    qint64 head = 5000;
+    qint64 right = 5016;
+    friend bool operator==(const TapePosition &, const TapePosition &) = default;
+};
+
 // What the program reads of the computer around it. Tests replace these.
 struct Environment {
     std::function<QDateTime()> now;        // the current local date and time
@@ -53,7 +63,8 @@ public:
     // ---- Tape and its window ---------------------------------------------
     Tape tape;                                   // `Tape`: cells 0..10000
     std::array<QString, cellBoxes> Text1;        // the 33 visible cells; Text1[16] is the head cell
-    std::array<QString, 3> Text4{"4984", "5000", "5016"}; // left edge, head, right edge
+    std::array<QString, 3> Text4{"4984", "5000", "5016"}; // left edge, head, right edge: written
+                                                 // from position() by setPosition alone
 
     // ---- Machine boxes ------------------------------------------------------
     QString Text2;                   // the rule table
@@ -122,9 +133,11 @@ public:
     void Image6_Click();             // 1 cell right
     void Image1_Click();             // 10 cells right
     void Command3_Click();           // RESET
-    qint64 head() const;             // the head's cell
-    void setHead(qint64 cell);       // puts the head at cell: the three position boxes
-    void moveHead(int delta);        // head by delta, then the window refreshed as far as the tape goes
+    const TapePosition &position() const; // the window's place; the only reader of the position boxes
+    qint64 head() const { return position().head; }
+    void setPosition(const TapePosition &position); // the only writer of the position boxes
+    void setHead(qint64 cell);       // head at cell, window edges 16 cells either side
+    void moveHead(int delta);        // position by delta, then the window refreshed as far as the tape goes
 
     // ---- Tape entry, erase, length, overview ----------------------------------
     void Command7_Click();           // EDIT
@@ -165,6 +178,11 @@ private:
     Ui &ui_;
     Environment environment_;
     CompiledTable compiled_;         // the rule table as the stepper reads it
+    // The position, and the box texts it was last written as or read from.
+    // Text put into the boxes from outside the program (as tests do) is
+    // read once, when the position is next needed.
+    mutable TapePosition position_;
+    mutable std::array<QString, 3> positionTexts_{"4984", "5000", "5016"};
 };
 
 // The error box of RUN and CALCOLA.

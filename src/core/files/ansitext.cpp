@@ -22,6 +22,20 @@ std::optional<QByteArray> encodeAnsi(const QString &text)
     return bytes;
 }
 
+QByteArray encodeAnsiReplacing(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const std::optional<QByteArray> one = encodeAnsi(text.sliced(i, units).toString());
+        bytes += one ? *one : QByteArray("?");
+        i += units;
+    }
+    return bytes;
+}
+
 QString decodeAnsi(const QByteArray &bytes)
 {
     QStringDecoder decoder(codePage);

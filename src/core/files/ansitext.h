@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace zelvo {
 // The bytes of text, or nothing when text holds a character that the code
 // page cannot store: no character is ever replaced silently.
 std::optional<QByteArray> encodeAnsi(const QString &text);
+
+// The bytes of text, each character the code page cannot store given as the
+// code page's replacement character "?".
+QByteArray encodeAnsiReplacing(QStringView text);
 
 // The text of bytes read from a machine file.
 QString decodeAnsi(const QByteArray &bytes);

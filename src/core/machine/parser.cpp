@@ -63,17 +63,6 @@ bool isAscii(const QByteArray &bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-QByteArray scratchBytes(const QString &table)
-{
-    const QString text = table + QStringLiteral("\r\n");
-    if (isAscii(text))
-        return text.toLatin1();
-    const std::optional<QByteArray> bytes = encodeAnsi(text);
-    if (!bytes)
-        throw Failure("the rule table holds a character the code page cannot store");
-    return *bytes;
-}
-
 QString scratchText(const QByteArray &bytes)
 {
     return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeAnsi(bytes);
@@ -97,6 +86,7 @@ public:
     explicit LineReader(QStringView text) : text_(text) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    qsizetype position() const { return pos_; }
 
     QStringView readLine()
     {
@@ -116,6 +106,25 @@ private:
     QStringView text_;
     qsizetype pos_ = 0;
 };
+
+// The bytes of the scratch file: the table as the box holds it plus CR LF.
+// The lines the parse reads, up to the one holding "fine", must fit the code
+// page, or the parse fails rather than reading rules changed; below them a
+// character the code page lacks is written as its replacement "?".
+QByteArray scratchBytes(const QString &table)
+{
+    const QString text = table + QStringLiteral("\r\n");
+    if (isAscii(text))
+        return text.toLatin1();
+    LineReader reader(text);
+    while (!reader.atEnd() && !endsTable(reader.readLine())) {
+    }
+    const qsizetype readEnd = reader.position();
+    const std::optional<QByteArray> bytes = encodeAnsi(text.left(readEnd));
+    if (!bytes)
+        throw Failure("the rule table holds a character the code page cannot store");
+    return *bytes + encodeAnsiReplacing(QStringView(text).sliced(readEnd));
+}
 
 // Stores a field into its slot. A slot that already holds the same text is
 // left alone, so parsing an unchanged table again allocates nothing.

@@ -174,6 +174,11 @@ private:
     void widen();
     template <bool Clamp> void fastSteps(qint64 until);
     void showWindowAt(qint64 head);
+    void shiftPosition(qint64 delta)
+    {
+        const TapePosition now = form_.position();
+        form_.setPosition({now.left + delta, now.head + delta, now.right + delta});
+    }
 
     Form1 &form_;
     const CompiledTable &table_;
@@ -331,10 +336,10 @@ void NumberMachine::store()
             showWindowAt(failedFrom_);
         else
             form_.Text1[Form1::headBox] = symbolText(cells_[std::size_t(failedFrom_)]);
-        form_.setHead(failedFrom_);
+        shiftPosition(failedFrom_ - startHead_);
         form_.moveHead(int(head_ - failedFrom_));
     } else if (moved_) {
-        form_.setHead(head_);
+        shiftPosition(head_ - startHead_);
         showWindowAt(head_);
     } else if (outcome_.steps > 0) {
         form_.Text1[Form1::headBox] = symbolText(cells_[std::size_t(head_)]);

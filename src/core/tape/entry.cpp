@@ -1,5 +1,4 @@
 #include "app/form1.h"
-#include "app/numbers.h"
 
 #include <algorithm>
 
@@ -14,19 +13,6 @@ const QString entryPrompt = QStringLiteral("Il nastro viene rilevato e scritto p
 constexpr int prefillCells = 50;   // cells EDIT puts into the input box
 constexpr int boxOffset = 500;     // input box: twips right of and below the window's corner
 
-// The head's cell number. The head box holds what the program wrote there,
-// at worst one cell past either end of the tape after a failed RUN; the
-// clamp only keeps any other text from overflowing the conversion.
-qint64 headCell(const QString &box)
-{
-    double value = parseNumber(box);
-    if (!(value > -1e9))
-        value = -1e9;
-    if (!(value < 1e9))
-        value = 1e9;
-    return roundHalfEven(value);
-}
-
 } // namespace
 
 // EDIT: the user edits a line that is written onto the tape one character
@@ -37,7 +23,7 @@ qint64 headCell(const QString &box)
 // tape unchanged.
 void Form1::Command7_Click()
 {
-    const qint64 head = headCell(Text4[1]);
+    const qint64 head = this->head();
     const qint64 start = std::max<qint64>(head, Tape::firstCell);
 
     QString prefill;

@@ -12,15 +12,9 @@ namespace {
 // A cell number as the 16-bit integer the measure keeps. Cell numbers lie
 // far inside that range; anything beyond it is held at the range's ends
 // rather than wrapped.
-qint16 toInt16(double value)
+qint16 toInt16(qint64 value)
 {
-    constexpr double lowest = std::numeric_limits<qint16>::min();
-    constexpr double highest = std::numeric_limits<qint16>::max();
-    if (!(value > lowest))
-        return std::numeric_limits<qint16>::min();
-    if (!(value < highest))
-        return std::numeric_limits<qint16>::max();
-    return qint16(roundHalfEven(value));
+    return qint16(std::clamp<qint64>(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
 } // namespace
@@ -32,7 +26,7 @@ qint16 toInt16(double value)
 // the box itself is left alone so that typing into it works as usual.
 void Form1::Text1_MouseDown(int index)
 {
-    const qint16 cell = toInt16(parseNumber(Text4[0]) + index);
+    const qint16 cell = toInt16(position().left + index);
     if (lenPhase == 1) {
         lenFirstCell = cell;
         lungo = QStringLiteral("LEN = *");

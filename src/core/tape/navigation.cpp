@@ -1,5 +1,4 @@
 #include "app/form1.h"
-#include "app/numbers.h"
 
 #include <algorithm>
 
@@ -21,7 +20,7 @@ qint64 overhang(qint64 left, qint64 right)
 // window move back towards the tape; they never address a cell outside it.
 void Form1::commitWindowOnTape()
 {
-    const qint64 left = roundHalfEven(parseNumber(Text4[0]));
+    const qint64 left = position().left;
     for (int box = 0; box < cellBoxes; ++box) {
         if (Tape::isValid(left + box))
             tape[left + box] = Text1[std::size_t(box)];
@@ -30,7 +29,7 @@ void Form1::commitWindowOnTape()
 
 void Form1::refreshWindowOnTape()
 {
-    const qint64 left = roundHalfEven(parseNumber(Text4[0]));
+    const qint64 left = position().left;
     for (int box = 0; box < cellBoxes; ++box)
         Text1[std::size_t(box)] = Tape::isValid(left + box) ? tape[left + box] : QString();
 }
@@ -40,13 +39,11 @@ void Form1::ShiftTapeWindow(int delta)
     commitWindowOnTape();
     // A move that would take an edge past either end of the tape leaves the
     // window where it is: the typing is stored, nothing else changes.
-    const qint64 left = roundHalfEven(parseNumber(Text4[0]));
-    const qint64 right = roundHalfEven(parseNumber(Text4[2]));
-    const qint64 after = overhang(left + delta, right + delta);
-    if (after > 0 && after >= overhang(left, right))
+    const TapePosition now = position();
+    const qint64 after = overhang(now.left + delta, now.right + delta);
+    if (after > 0 && after >= overhang(now.left, now.right))
         return;
-    for (QString &box : Text4)
-        box = plainNumber(parseNumber(box) + delta);
+    setPosition({now.left + delta, now.head + delta, now.right + delta});
     refreshWindowOnTape();
 }
 
@@ -59,9 +56,7 @@ void Form1::Image1_Click() { ShiftTapeWindow(+10); }
 void Form1::Command3_Click()
 {
     Text7 = QStringLiteral("0");
-    Text4[1] = QStringLiteral("5000");
-    Text4[0] = QStringLiteral("4984");
-    Text4[2] = QStringLiteral("5016");
+    setHead(5000);
     RefreshTapeWindow();
 }
 

@@ -1,5 +1,4 @@
 #include "app/form1.h"
-#include "app/numbers.h"
 
 namespace zelvo {
 
@@ -22,12 +21,7 @@ void Form1::Command9_Click()
     Picture1.foreColor = colours::black;
     Picture1.fixedPitch = true;
 
-    double head = parseNumber(Text4[1]);
-    if (!(head > -1e9))
-        head = -1e9;
-    if (!(head < 1e9))
-        head = 1e9;
-    qint64 first = roundHalfEven(head) - cellsBeforeHead;
+    qint64 first = head() - cellsBeforeHead;
     constexpr int sectionCells = overviewLines * overviewColumns;
     if (first < Tape::firstCell)
         first = Tape::firstCell;

@@ -9,6 +9,47 @@ namespace zelvo {
 // before it is used, so a window reaching past the tape fails at the first
 // cell outside it with the earlier boxes already copied.
 
+namespace {
+
+// A position box's text as a cell number, rounded half to even; a number
+// beyond any cell stops at +-2^53, far off the tape, which refuses it as any
+// other index off it.
+qint64 cellNumber(const QString &box)
+{
+    return roundHalfEven(parseNumber(box));
+}
+
+} // namespace
+
+const TapePosition &Form1::position() const
+{
+    if (Text4 != positionTexts_) {
+        position_ = {cellNumber(Text4[0]), cellNumber(Text4[1]), cellNumber(Text4[2])};
+        positionTexts_ = Text4;
+    }
+    return position_;
+}
+
+void Form1::setPosition(const TapePosition &position)
+{
+    position_ = position;
+    Text4 = {plainNumber(double(position.left)), plainNumber(double(position.head)),
+             plainNumber(double(position.right))};
+    positionTexts_ = Text4;
+}
+
+void Form1::setHead(qint64 cell)
+{
+    setPosition({cell - headBox, cell, cell + (cellBoxes - 1 - headBox)});
+}
+
+void Form1::moveHead(int delta)
+{
+    const TapePosition now = position();
+    setPosition({now.left + delta, now.head + delta, now.right + delta});
+    showWindow();
+}
+
 void Form1::RefreshTapeWindow()
 {
     if (!showWindow())
@@ -17,10 +58,9 @@ void Form1::RefreshTapeWindow()
 
 bool Form1::showWindow()
 {
-    const qint64 left = roundHalfEven(parseNumber(Text4[0]));
-    const qint64 right = roundHalfEven(parseNumber(Text4[2]));
+    const TapePosition &window = position();
     std::size_t box = 0;
-    for (qint64 cell = left; cell <= right && box < Text1.size(); ++cell, ++box) {
+    for (qint64 cell = window.left; cell <= window.right && box < Text1.size(); ++cell, ++box) {
         if (!Tape::isValid(cell))
             return false;
         Text1[box] = tape[cell];
@@ -28,29 +68,11 @@ bool Form1::showWindow()
     return true;
 }
 
-qint64 Form1::head() const
-{
-    return roundHalfEven(parseNumber(Text4[1]));
-}
-
-void Form1::setHead(qint64 cell)
-{
-    Text4 = {plainNumber(double(cell - headBox)), plainNumber(double(cell)),
-             plainNumber(double(cell + (cellBoxes - 1 - headBox)))};
-}
-
-void Form1::moveHead(int delta)
-{
-    setHead(head() + delta);
-    showWindow();
-}
-
 void Form1::CommitTapeWindow()
 {
-    const qint64 left = roundHalfEven(parseNumber(Text4[0]));
-    const qint64 right = roundHalfEven(parseNumber(Text4[2]));
+    const TapePosition &window = position();
     std::size_t box = 0;
-    for (qint64 cell = left; cell <= right && box < Text1.size(); ++cell, ++box)
+    for (qint64 cell = window.left; cell <= window.right && box < Text1.size(); ++cell, ++box)
         tape[cell] = Text1[box];
 }
 
