@@ -71,6 +71,7 @@ int main(int argc, char *argv[])
         });
         idle.start(100);
     } else if (mode == QStringLiteral("program") || mode == QStringLiteral("noprobe")) {
+        QApplication::setFont(zelvo::designedFont(false));   // as main() does
         auto main = std::make_unique<zelvo::MainWindow>();
         if (mode == QStringLiteral("noprobe"))
             main->form().environment().connectionProbe = [] { return false; };

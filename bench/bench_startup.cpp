@@ -2,6 +2,7 @@
 // the screen, and the peak memory by then. Run by bench/startup.sh beside
 // bench_startup_empty, an empty window of the same size.
 
+#include "fontwarmup.h"
 #include "mainwindow.h"
 #include "startupprobe.h"
 
@@ -9,8 +10,10 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     // As main() does.
+    zelvo::FontWarmUp fonts;
+    QApplication app(argc, argv);
+    fonts.finish();
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo-pro"));
     QApplication::setFont(zelvo::designedFont(false));
     zelvo::MainWindow window;

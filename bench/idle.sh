@@ -1,15 +1,50 @@
-#!/bin/sh
-# CPU use of Zelvo Pro sitting idle, against an empty Qt window with an idle
-# 100 ms timer. Usage: bench/idle.sh [build-dir] [seconds]
-# Uses the offscreen platform unless a display is available.
-set -e
-build=${1:-build}
-seconds=${2:-30}
-bench="$build/bench/bench_idle"
-[ -x "$bench" ] || { echo "build $bench first (ninja -C $build bench_idle)" >&2; exit 1; }
-if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
-    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+#!/usr/bin/env bash
+# Processor time of Zelvo Pro sitting idle (its 100 ms status strip tick
+# running) against an empty window with the same 100 ms timer, which does
+# nothing. The two take turns (A B A B ...), ROUNDS rounds (default 3) of
+# SECONDS each (default 60); prints each run, the medians and their ratio.
+#
+#   bench/idle.sh [build-dir] [seconds]
+#
+# Like the start-up benchmark it runs on Xvfb when there is no display, and
+# under a session bus of its own (dbus-run-session, no autolaunch).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+seconds=${2:-60}
+rounds=${ROUNDS:-3}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    if command -v xvfb-run >/dev/null && [ -z "${ZELVO_BENCH_XVFB:-}" ]; then
+        ZELVO_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
+    export QT_QPA_PLATFORM=offscreen
 fi
-for mode in baseline strip program noprobe; do
-    "$bench" "$mode" "$seconds"
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
+
+cmake --build "$build" --target bench_idle >/dev/null
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for ((i = 0; i < rounds; i++)); do
+    for mode in program baseline; do
+        line=$("$build/bench/bench_idle" "$mode" "$seconds" 2>/dev/null)
+        echo "$line"
+        echo "$line" >>"$results"
+    done
 done
+awk -v seconds="$seconds" '
+    { cpu[$1, ++n[$1]] = $2 }
+    function median(mode,   k, v, i, j, x) {
+        k = n[mode]
+        for (i = 1; i <= k; i++) v[i] = cpu[mode, i]
+        for (i = 2; i <= k; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+        return (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+    }
+    END {
+        p = median("program"); b = median("baseline")
+        printf "mediane in %d s: Zelvo Pro %.3f s CPU (%.3f %%), finestra vuota con lo stesso timer %.3f s CPU (%.3f %%); rapporto %.2f\n",
+            seconds, p, 100 * p / seconds, b, 100 * b / seconds, (b > 0 ? p / b : 0)
+    }' "$results"

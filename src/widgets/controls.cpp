@@ -4,6 +4,7 @@
 #include "picturerenderer.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zelvo {
@@ -39,6 +40,15 @@ ShapeControl::ShapeControl(Kind kind, Colour fill, QWidget *parent)
     : QWidget(parent), kind_(kind), fill_(fill)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (kind_ == Kind::Rectangle)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ShapeControl::setBorder(Colour colour)
+{
+    border_ = colour;
+    hasBorder_ = true;
+    looks_.clear();
 }
 
 void ShapeControl::setFill(Colour colour)
@@ -49,12 +59,16 @@ void ShapeControl::setFill(Colour colour)
     update();
 }
 
-void ShapeControl::paintEvent(QPaintEvent *)
+void ShapeControl::resizeEvent(QResizeEvent *)
 {
-    QPainter painter(this);
+    looks_.clear();
+}
+
+void ShapeControl::paintShape(QPainter &painter, const QRectF &box) const
+{
     painter.setPen(hasBorder_ ? QPen(toQColor(border_), 1) : QPen(Qt::NoPen));
     painter.setBrush(toQColor(fill_));
-    const QRectF area = hasBorder_ ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
+    const QRectF area = hasBorder_ ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box;
     switch (kind_) {
     case Kind::Rectangle:
         painter.drawRect(area);
@@ -72,6 +86,34 @@ void ShapeControl::paintEvent(QPaintEvent *)
         break;
     }
     }
+}
+
+void ShapeControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (kind_ == Kind::Rectangle) {
+        paintShape(painter, QRectF(rect()));
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != looksRatio_) {
+        looks_.clear();
+        looksRatio_ = ratio;
+    }
+    const quint32 key = fill_.value();
+    auto look = looks_.constFind(key);
+    if (look == looks_.cend()) {
+        if (looks_.size() >= 128)
+            looks_.clear();
+        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter onImage(&image);
+        paintShape(onImage, QRectF(rect()));
+        onImage.end();
+        look = looks_.insert(key, image);
+    }
+    painter.drawImage(QPointF(0, 0), *look);
 }
 
 PictureView::PictureView(const PictureBox &box, QWidget *parent) : QFrame(parent), box_(box)
@@ -105,10 +147,16 @@ void PictureView::paintEvent(QPaintEvent *event)
 
 FormSurface::FormSurface(QWidget *parent) : QWidget(parent) {}
 
-void FormSurface::paintEvent(QPaintEvent *)
+void FormSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // Only the lines that cross the area being repainted (a lamp changing
+    // colour repaints the few pixels around it).
+    const QRect area = event->rect();
     for (const Line &line : lines_) {
+        const QRectF span = QRectF(pixelsF(line.twips.p1()), pixelsF(line.twips.p2())).normalized();
+        if (!span.adjusted(-2, -2, 2, 2).intersects(area))
+            continue;
         painter.setPen(QPen(line.colour, 1));
         painter.drawLine(QLineF(pixelsF(line.twips.p1()), pixelsF(line.twips.p2())));
     }

@@ -5,6 +5,8 @@
 #include "picturerenderer.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QImage>
 #include <QLine>
 #include <QList>
 #include <QWidget>
@@ -36,24 +38,37 @@ private:
 
 // A shape control: a filled rectangle, rounded bar or circle with an
 // optional border, whose fill colour the program may change.
+//
+// A rectangle covers its whole box, so it is marked opaque and nothing
+// behind it is repainted when its colour changes. A rounded bar or a
+// circle is antialiased against what lies behind it; it keeps each look
+// it has drawn (a colour at the screen's pixel ratio) as an image and
+// copies it, so a lamp that cycles through its colours draws each one once.
 class ShapeControl : public QWidget {
 public:
     enum class Kind { Rectangle, RoundedRectangle, Circle };
     ShapeControl(Kind kind, Colour fill, QWidget *parent);
 
-    void setBorder(Colour colour) { border_ = colour; hasBorder_ = true; }
+    void setBorder(Colour colour);
     Colour fill() const { return fill_; }
     // Repaints only when the colour differs from the one shown.
     void setFill(Colour colour);
 
+    int keptLooks() const { return int(looks_.size()); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintShape(QPainter &painter, const QRectF &box) const;
+
     Kind kind_;
     Colour fill_;
     Colour border_;
     bool hasBorder_ = false;
+    QHash<quint32, QImage> looks_;   // by fill colour, at looksRatio_
+    qreal looksRatio_ = 0;
 };
 
 // The picture box Picture1: white, with a sunken border; shows the start-up

@@ -120,6 +120,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     // EXIT does.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(designedFont(false));
+    boldFont_ = designedFont(true);
 
     buildMenus();
     auto *client = new FormSurface;
@@ -374,7 +375,7 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
     widget->setObjectName(spec.name);
     widget->setGeometry(toPixels(spec.place));
     if (spec.bold)
-        widget->setFont(designedFont(true));
+        widget->setFont(boldFont_);
     if (!spec.toolTip.isEmpty())
         widget->setToolTip(spec.toolTip);
     if (!spec.accessibleName.isEmpty())

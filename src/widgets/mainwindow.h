@@ -95,6 +95,7 @@ private:
     Form1 form_;
     QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
     bool syncing_ = false;                   // the window itself is setting widgets
+    QFont boldFont_;                         // the designed font in bold, made once for every bold control
 
     std::vector<TextBinding> texts_;
     std::vector<CaptionBinding> captions_;

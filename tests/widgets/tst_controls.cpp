@@ -1,0 +1,65 @@
+#include "controls.h"
+#include "twips.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace zelvo;
+
+// The shape controls of the main window as the status strip's tick uses them.
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A rectangle covers its whole box, border included, so it is marked
+    // opaque: nothing behind it is repainted when its colour changes.
+    void rectangleIsOpaque_data()
+    {
+        QTest::addColumn<bool>("border");
+        QTest::newRow("chaser square, white border") << true;
+        QTest::newRow("grey block, no border") << false;
+    }
+    void rectangleIsOpaque()
+    {
+        QFETCH(bool, border);
+        QWidget parent;
+        parent.resize(40, 40);
+        auto *shape = new ShapeControl(ShapeControl::Kind::Rectangle, colours::red, &parent);
+        if (border)
+            shape->setBorder(colours::white);
+        shape->setGeometry(5, 5, 9, 9);
+        QVERIFY(shape->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage image = shape->grab().toImage();
+        const QColor edge = border ? QColor(Qt::white) : QColor(Qt::red);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(8, 0), QPoint(0, 8), QPoint(8, 8)})
+            QCOMPARE(image.pixelColor(corner), edge);
+        QCOMPARE(image.pixelColor(4, 4), QColor(Qt::red));
+    }
+
+    // A lamp is antialiased against what lies behind it, so it is not
+    // opaque; it draws each colour once and copies that image when the
+    // colour comes back, looking exactly as it did.
+    void lampKeepsItsLooks()
+    {
+        QWidget parent;
+        parent.resize(40, 40);
+        auto *lamp = new ShapeControl(ShapeControl::Kind::Circle, Colour{127, 2, 0}, &parent);
+        lamp->setBorder(colours::black);
+        lamp->setGeometry(toPixels(TwipsRect{75, 75, 195, 195}));
+        QVERIFY(!lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage first = parent.grab().toImage();
+        QCOMPARE(first.pixelColor(lamp->geometry().center()), QColor(127, 2, 0));
+        lamp->setFill(Colour{2, 127, 0});
+        const QImage second = parent.grab().toImage();
+        QCOMPARE(second.pixelColor(lamp->geometry().center()), QColor(2, 127, 0));
+        QCOMPARE(lamp->keptLooks(), 2);
+        lamp->setFill(Colour{127, 2, 0});
+        QCOMPARE(parent.grab().toImage(), first);
+        QCOMPARE(lamp->keptLooks(), 2);
+        // The corners of its box show what lies behind it.
+        QCOMPARE(first.pixelColor(lamp->geometry().topLeft()), parent.palette().color(QPalette::Window));
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
