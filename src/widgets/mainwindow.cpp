@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -174,6 +176,13 @@ void MainWindow::forward(Handler &&handler)
     } catch (const Failure &failure) {
         qWarning("Zelvo Pro: errore non gestito: %s", failure.what());
     }
+    syncFromModel();
+}
+
+void MainWindow::openMachine(const QString &path)
+{
+    // The dialog gives LOAD a full path, and the name box shows its end.
+    form_.openMachine(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     syncFromModel();
 }
 
