@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the plain build;
-# then runs each fuzz target for 30 seconds (fuzz/fuzz.sh).
+# then runs each fuzz target for 30 seconds (fuzz/fuzz.sh), and builds the
+# Debian package from the plain build and checks it.
 set -euo pipefail
 ZELVO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ZELVO_ROOT/tools/setup.sh"
@@ -20,4 +21,7 @@ status=0
 # A new crash in the number parse, the rule table, the files or zelvo-run's
 # command line shows here; the targets check for leaks too.
 ASAN_OPTIONS=detect_leaks=1 "$ZELVO_ROOT/fuzz/fuzz.sh" 30 || status=1
+# The Debian package of the plain build: contents, Depends, validators, and
+# the unpacked programs.
+"$ZELVO_ROOT/tools/check-package.sh" "$ZELVO_ROOT/build" || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "machine/runoutcome.h"
+#include "../src/run/grading.h"
 #include "../src/run/headlessui.h"
 #include "../src/run/output.h"
 #include "../src/run/scratchfolder.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>

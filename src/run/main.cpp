@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "headlessui.h"
+#include "grading.h"
 #include "machine/runoutcome.h"
 #include "output.h"
 #include "scratchfolder.h"
@@ -11,7 +12,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +40,7 @@ enum Status : int {
 
 const char *const helpText =
     "Uso: zelvo-run [opzioni] PROGRAMMA.pro\n"
+    "     zelvo-run --cases CASI.txt [opzioni] PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
     "\n"
     "Esegue la macchina di Turing salvata in PROGRAMMA.pro (con il nastro\n"
     "PROGRAMMA.nas) come farebbe il simulatore premendo RUN finche' la\n"
@@ -56,6 +60,13 @@ const char *const helpText =
     "  --save OUT.pro   salva la macchina finale come SAVE (OUT.pro e OUT.nas)\n"
     "  --trace          una riga per ogni passo eseguito\n"
     "  --json           righe JSON al posto del testo\n"
+    "  --cases CASI.txt corregge le macchine con i casi del file: un caso per\n"
+    "                   riga, tre campi separati da un tabulatore: l'ingresso\n"
+    "                   (come --input), l'esito atteso (FINITO, STATO VUOTO o *)\n"
+    "                   e il nastro atteso come lo stampa la riga di risultato\n"
+    "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
+    "                   con # saltate. --max-steps vale per ogni caso\n"
+    "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
     "  -h, --help       questo aiuto\n"
     "  --version        la versione\n"
     "\n"
@@ -66,7 +77,8 @@ const char *const helpText =
     "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
     "3 limite di passi raggiunto, 64 uso errato, 66 file non leggibile,\n"
     "73 salvataggio non riuscito o cartella di lavoro non creata, 74 standard\n"
-    "output non scrivibile. Con piu' --input vale il piu' alto.\n";
+    "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
+    "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n";
 
 void say(const QString &message)
 {
@@ -220,6 +232,100 @@ QString outcomeMessage(const Form1 &form, const RunOutcome &result, qint64 maxSt
     return QStringLiteral("ERRORE: ") + errorPrompt + QStringLiteral(" (") + why + u')';
 }
 
+// Where every run starts, besides the program's own files.
+struct Start {
+    qint16 steps = 10;             // --steps
+    std::optional<qint64> head;    // --head
+    std::optional<QString> state;  // --state
+};
+
+// The machine of a program file as LOAD leaves it, then set to the start
+// asked for.
+LoadOutcome loadProgram(Form1 &form, const QString &program, const Start &start)
+{
+    form.Form_Load();
+    form.HScroll2_Change(start.steps);
+    const LoadOutcome read = form.loadMachine(program);
+    form.Text5.clear();
+    if (start.state)
+        form.Text6 = *start.state;
+    if (start.head) {
+        form.setHead(*start.head);
+        form.RefreshTapeWindow();
+    }
+    return read;
+}
+
+// The input tape: ERASE with the blank, then EDIT with the input.
+void writeInput(Form1 &form, run::HeadlessUi &ui, const QString &blank, const QString &input)
+{
+    form.Text8 = blank;
+    form.Command8_Click();
+    ui.inputAnswer = input;
+    form.Command7_Click();
+}
+
+// Grades each program against the cases: a line per case, a summary per
+// machine, a table of machines and scores when there are several, and the
+// JUnit file when asked for.
+int grade(const QStringList &programs, const QList<run::Case> &cases, const std::optional<QString> &junitPath,
+          const Start &start, const QString &blank, const Environment &environment, qint64 presses,
+          const RunOptions &options)
+{
+    int status = Finito;
+    QList<run::MachineGrade> grades;
+    for (const QString &program : programs) {
+        run::MachineGrade grade;
+        grade.program = program;
+        grade.cases = int(cases.size());
+        print(QStringLiteral("macchina ") + run::quoted(program));
+
+        run::HeadlessUi ui;
+        Form1 loaded(ui, environment);
+        const LoadOutcome read = loadProgram(loaded, program, start);
+        if (!read.programLoaded) {
+            grade.unreadable = QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
+                               + QStringLiteral(": manca o non e' un file di testo");
+            say(grade.unreadable);
+            for (const run::Case &c : cases)
+                grade.results.append({c, QString(), QString(), false});
+            status = std::max<int>(status, Unreadable);
+        } else {
+            for (const run::Case &c : cases) {
+                Form1 form = loaded;
+                writeInput(form, ui, blank, c.input);
+                const RunOutcome result = form.runPresses(presses, options);
+                const run::CaseResult judged = run::judge(c, run::makeReport(form, result, blank));
+                print(run::caseLine(judged));
+                grade.results.append(judged);
+                if (!judged.passed)
+                    status = std::max<int>(status, 1);
+            }
+        }
+        print(run::summaryLine(grade));
+        if (!flushOutput())
+            return CannotWrite;
+        grades.append(grade);
+    }
+    if (grades.size() > 1) {
+        for (const QString &row : run::scoreTable(grades))
+            print(row);
+        if (!flushOutput())
+            return CannotWrite;
+    }
+
+    if (junitPath) {
+        QSaveFile file(*junitPath);
+        const QByteArray xml = run::junitXml(grades);
+        if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+            say(QStringLiteral("impossibile scrivere il file JUnit ") + run::quoted(*junitPath)
+                + QStringLiteral(": ") + file.errorString());
+            status = std::max<int>(status, CannotSave);
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -240,8 +346,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption jsonOption(QStringLiteral("json"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringLiteral("version"));
+    const QCommandLineOption casesOption(QStringLiteral("cases"), QString(), QStringLiteral("CASI.txt"));
+    const QCommandLineOption junitOption(QStringLiteral("junit"), QString(), QStringLiteral("OUT.xml"));
     parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
-                       saveOption, traceOption, jsonOption, helpOption, versionOption});
+                       saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parserError(parser));
@@ -255,13 +363,6 @@ int main(int argc, char *argv[])
     }
 
     // ---- Options ---------------------------------------------------------
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return usageError(QStringLiteral("manca il file del programma (PROGRAMMA.pro)"));
-    if (positional.size() > 1)
-        return usageError(QStringLiteral("un solo file di programma per volta: ") + positional.join(u' '));
-    const QString program = positional.first();
-
     auto single = [&](const QCommandLineOption &option) -> std::optional<QString> {
         const QStringList values = parser.values(option);
         if (values.isEmpty())
@@ -269,12 +370,33 @@ int main(int argc, char *argv[])
         return values.last();
     };
 
-    qint16 steps = 10;
+    const std::optional<QString> casesPath = single(casesOption);
+    const std::optional<QString> junitPath = single(junitOption);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("manca il file del programma (PROGRAMMA.pro)"));
+    if (positional.size() > 1 && !casesPath)
+        return usageError(QStringLiteral("un solo file di programma per volta (piu' di uno solo con --cases): ")
+                          + positional.join(u' '));
+    const QString program = positional.first();
+    if (junitPath && !casesPath)
+        return usageError(QStringLiteral("--junit scrive i risultati di --cases: non si usa senza"));
+    if (junitPath && junitPath->isEmpty())
+        return usageError(QStringLiteral("--junit vuole il nome del file"));
+    if (casesPath) {
+        for (const QCommandLineOption *option : {&inputOption, &saveOption, &traceOption, &jsonOption}) {
+            if (parser.isSet(*option))
+                return usageError(QStringLiteral("--") + option->names().first()
+                                  + QStringLiteral(" non si usa con --cases"));
+        }
+    }
+
+    Start start;
     if (const auto text = single(stepsOption)) {
         const auto value = wholeNumber(*text, 1, 10);
         if (!value)
             return usageError(QStringLiteral("--steps vuole un numero da 1 a 10, non ") + run::quoted(*text));
-        steps = qint16(*value);
+        start.steps = qint16(*value);
     }
     qint64 maxSteps = 100'000'000;
     if (const auto text = single(maxStepsOption)) {
@@ -284,15 +406,14 @@ int main(int argc, char *argv[])
                               + QString::number(maxStepsLimit) + QStringLiteral(", non ") + run::quoted(*text));
         maxSteps = *value;
     }
-    std::optional<qint64> head;
     if (const auto text = single(headOption)) {
-        head = wholeNumber(*text, Form1::headBox, Tape::lastCell - Form1::headBox);
-        if (!head)
+        start.head = wholeNumber(*text, Form1::headBox, Tape::lastCell - Form1::headBox);
+        if (!start.head)
             return usageError(QStringLiteral("--head vuole una cella da 16 a 9984 (la finestra di 33 "
                                              "celle deve stare sul nastro), non ")
                               + run::quoted(*text));
     }
-    const std::optional<QString> state = single(stateOption);
+    start.state = single(stateOption);
     const QString blank = single(blankOption).value_or(QStringLiteral("0"));
     if (!oneCharacterOrNone(blank))
         return usageError(QStringLiteral("--blank vuole un solo carattere (o nessuno), non ") + run::quoted(blank));
@@ -304,6 +425,25 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("--save vuole il nome del file"));
     const bool json = parser.isSet(jsonOption);
     const bool trace = parser.isSet(traceOption);
+
+    // The cases, read whole before anything runs: a malformed line is a
+    // mistake of use.
+    QList<run::Case> cases;
+    if (casesPath) {
+        QFile file(*casesPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(QStringLiteral("impossibile leggere il file dei casi ") + run::quoted(*casesPath)
+                + QStringLiteral(": ") + file.errorString());
+            return Unreadable;
+        }
+        const run::CasesFile read = run::parseCases(QString::fromUtf8(file.readAll()));
+        if (read.badLine != 0)
+            return usageError(QStringLiteral("file dei casi ") + run::quoted(*casesPath) + QStringLiteral(", riga ")
+                              + QString::number(read.badLine) + QStringLiteral(": ") + read.why);
+        if (read.cases.isEmpty())
+            return usageError(QStringLiteral("nessun caso nel file dei casi ") + run::quoted(*casesPath));
+        cases = read.cases;
+    }
 
     // The scratch file "stati" of each parse goes into a folder of this run
     // alone, so that runs started side by side in one folder never read each
@@ -318,12 +458,24 @@ int main(int argc, char *argv[])
     Environment environment = Environment::system();
     environment.scratchFolder = scratch.path();
 
+    // The presses that run maxSteps steps, the last one whole.
+    const qint64 presses = maxSteps <= 0 ? 0 : (maxSteps - 1) / start.steps + 1;
+    RunOptions options;
+    Progress progress(maxSteps);
+    options.progress = [&progress](qint64 done) { progress(done); };
+    if (trace) {
+        options.trace = [json](const RunStep &step) {
+            print(json ? run::jsonLine(step) : run::textLine(step));
+        };
+    }
+
+    if (casesPath)
+        return grade(positional, cases, junitPath, start, blank, environment, presses, options);
+
     // ---- The machine, loaded as LOAD loads it ----------------------------
     run::HeadlessUi ui;
     Form1 loaded(ui, environment);
-    loaded.Form_Load();
-    loaded.HScroll2_Change(steps);
-    const LoadOutcome read = loaded.loadMachine(program);
+    const LoadOutcome read = loadProgram(loaded, program, start);
     if (!read.programLoaded) {
         say(QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
             + QStringLiteral(": manca o non e' un file di testo"));
@@ -334,42 +486,19 @@ int main(int argc, char *argv[])
             + QStringLiteral(": il file .nas accanto manca o e' incompleto, o il nome non finisce in \".pro\""));
         return Unreadable;
     }
-    loaded.Text5.clear();
-    if (state)
-        loaded.Text6 = *state;
-    if (head) {
-        loaded.setHead(*head);
-        loaded.RefreshTapeWindow();
-    }
-
-    // The presses that run maxSteps steps, the last one whole.
-    const qint64 presses = maxSteps <= 0 ? 0 : (maxSteps - 1) / steps + 1;
-    RunOptions options;
-    Progress progress(maxSteps);
-    options.progress = [&progress](qint64 done) { progress(done); };
-    if (trace) {
-        options.trace = [json](const RunStep &step) {
-            print(json ? run::jsonLine(step) : run::textLine(step));
-        };
-    }
 
     // ---- One run per input, or one on the saved tape ------------------------
-    QList<std::optional<QString>> cases;
+    QList<std::optional<QString>> runs;
     for (const QString &input : inputs)
-        cases.append(input);
-    if (cases.isEmpty())
-        cases.append(std::nullopt);
+        runs.append(input);
+    if (runs.isEmpty())
+        runs.append(std::nullopt);
 
     int status = Finito;
-    for (const std::optional<QString> &input : cases) {
+    for (const std::optional<QString> &input : runs) {
         Form1 form = loaded;
-        if (input) {
-            // ERASE with the blank, then EDIT with the input.
-            form.Text8 = blank;
-            form.Command8_Click();
-            ui.inputAnswer = *input;
-            form.Command7_Click();
-        }
+        if (input)
+            writeInput(form, ui, blank, *input);
         const RunOutcome result = form.runPresses(presses, options);
         progress.clear();
         run::Report report = run::makeReport(form, result, blank);

@@ -30,6 +30,12 @@ constexpr Qt::Alignment centred = Qt::AlignCenter;
 
 } // namespace
 
+// Tab goes through the window the way it is read: the rule table and its
+// file controls, the state box, the diagram's rotation and CALCOLA, then the
+// bottom rows left to right (information line, RESET, step counter, the 33
+// cells, steps per RUN, RUN, EXIT), then the right-hand column top to bottom;
+// the computer's name in the status strip closes the round. The position
+// boxes are disabled and Tab passes them by.
 std::vector<ControlSpec> form1Controls(Form1 &form)
 {
     std::vector<ControlSpec> rows = {
@@ -61,7 +67,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         // ---- Status strip --------------------------------------------------
         {.name = "Text9", .kind = Kind::TextBox, .place = {135, 90, 1815, 285}, .accessibleName = "Nome del computer",
          .back = colours::darkRed, .fore = colours::yellow, .alignment = centred, .flags = ControlSpec::ReadOnly,
-         .text = &form.Text9},
+         .tabIndex = 53, .text = &form.Text9},
         {.name = "Label4", .kind = Kind::Label, .place = {2055, 90, 1020, 285}, .alignment = centred,
          .flags = ControlSpec::Sunken, .text = &form.Label4},
         {.name = "Label5", .kind = Kind::Label, .place = {3135, 90, 1020, 285}, .alignment = centred,
@@ -80,14 +86,15 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .caption = "S1,legge,scrive,va,S2"},
         {.name = "Text2", .kind = Kind::TextArea, .parent = "Frame1", .place = {240, 480, 1575, 4815},
          .accessibleName = "Tabella degli stati: S1,legge,scrive,va,S2", .back = form.Text2BackColor,
-         .fore = form.Text2ForeColor, .flags = ControlSpec::ScrollBars | ControlSpec::TakesTab, .text = &form.Text2},
+         .fore = form.Text2ForeColor, .flags = ControlSpec::ScrollBars, .tabIndex = 0, .text = &form.Text2},
         {.name = "Text3", .kind = Kind::TextBox, .parent = "Frame1", .place = {120, 5280, 1695, 285},
          .toolTip = "Nome del file relativo agli stati ", .accessibleName = "Nome del file relativo agli stati",
-         .back = colours::white, .fore = colours::darkRed, .flags = ControlSpec::ReadOnly, .text = &form.Text3},
+         .back = colours::white, .fore = colours::darkRed, .flags = ControlSpec::ReadOnly, .tabIndex = 1,
+         .text = &form.Text3},
         {.name = "Command4", .kind = Kind::Button, .parent = "Frame1", .place = {120, 5640, 855, 255},
-         .caption = "LOAD", .toolTip = "Carica il file con le regole", .click = &Form1::Command4_Click},
+         .caption = "LOAD", .toolTip = "Carica il file con le regole", .tabIndex = 2, .click = &Form1::Command4_Click},
         {.name = "Command5", .kind = Kind::Button, .parent = "Frame1", .place = {960, 5640, 855, 255},
-         .caption = "SAVE", .toolTip = "Salva il file con le regole", .click = &Form1::Command5_Click},
+         .caption = "SAVE", .toolTip = "Salva il file con le regole", .tabIndex = 3, .click = &Form1::Command5_Click},
     };
 
     for (int k = 0; k < Form1::chaserSquares; ++k) {
@@ -98,8 +105,9 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
 
     const std::vector<ControlSpec> middle = {
         // ---- Current state -------------------------------------------------
-        {.name = "Text6", .kind = Kind::TextArea, .place = {2160, 1320, 495, 285}, .accessibleName = "Stato Attuale",
-         .alignment = Qt::AlignHCenter, .text = &form.Text6},
+        {.name = "Text6", .kind = Kind::TextArea, .place = {2160, 1320, 495, 285},
+         .accessibleName = "Stato attuale della macchina", .alignment = Qt::AlignHCenter, .tabIndex = 4,
+         .text = &form.Text6},
         {.name = "Label2", .kind = Kind::Label, .place = {2160, 1680, 495, 495}, .caption = "Stato Attuale",
          .alignment = Qt::AlignLeft | Qt::AlignTop, .flags = ControlSpec::WordWrap},
 
@@ -113,10 +121,11 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "Picture1", .kind = Kind::Picture, .parent = "Frame2", .place = {120, 240, 5055, 4935},
          .accessibleName = "Diagramma degli stati"},
         {.name = "HScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .place = {120, 5280, 3855, 255},
-         .accessibleName = "Rotazione del diagramma", .flags = ControlSpec::WatchEvents, .range = {1, 100, 1, 10},
+         .accessibleName = "Rotazione del diagramma", .flags = ControlSpec::WatchEvents, .tabIndex = 5,
+         .range = {1, 100, 1, 10},
          .value = &form.HScroll1, .change = [](Form1 &f, int value) { f.HScroll1 = value; }},
         {.name = "Command6", .kind = Kind::Button, .parent = "Frame2", .place = {4080, 5280, 1095, 255},
-         .caption = "CALCOLA", .click = &Form1::Command6_Click},
+         .caption = "CALCOLA", .tabIndex = 6, .click = &Form1::Command6_Click},
 
         // Hidden: the start-up picture's holder, and the empty picture used
         // to blank Picture1.
@@ -131,30 +140,33 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "Label9", .kind = Kind::Label, .parent = "Picture4", .place = {405, 1110, 540, 255},
          .caption = "Estrai", .alignment = Qt::AlignLeft | Qt::AlignVCenter},
         {.name = "cancella", .kind = Kind::Button, .place = {8280, 5400, 735, 255}, .caption = "DEL",
-         .toolTip = "Cancella nella tabella degli stati gli spazi spuri posti a fine riga",
+         .toolTip = "Cancella nella tabella degli stati gli spazi spuri posti a fine riga", .tabIndex = 46,
          .click = &Form1::cancella_Click},
         {.name = "pippo", .kind = Kind::Button, .place = {8280, 5640, 735, 255},
-         .toolTip = "Verifica nella tabella degli stati la presenza di spazi spuri", .text = &form.pippo,
-         .click = &Form1::pippo_Click},
+         .toolTip = "Verifica nella tabella degli stati la presenza di spazi spuri", .tabIndex = 47,
+         .text = &form.pippo, .click = &Form1::pippo_Click},
         {.name = "Command9", .kind = Kind::Button, .place = {8280, 5880, 735, 255}, .caption = "VIEW",
-         .toolTip = "Visualizza una sezione di nastro sul Diagramma degli stati", .click = &Form1::Command9_Click},
+         .toolTip = "Visualizza una sezione di nastro sul Diagramma degli stati", .tabIndex = 48,
+         .click = &Form1::Command9_Click},
         {.name = "Command7", .kind = Kind::Button, .place = {8280, 6120, 735, 255}, .caption = "EDIT",
-         .toolTip = "Editor: inserisce il nastro a destra della testina (compresa)", .click = &Form1::Command7_Click},
+         .toolTip = "Editor: inserisce il nastro a destra della testina (compresa)", .tabIndex = 49,
+         .click = &Form1::Command7_Click},
         {.name = "Check1", .kind = Kind::CheckBox, .place = {8280, 6390, 255, 255}, .accessibleName = "Estrai",
-         .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }},
+         .tabIndex = 50, .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }},
         {.name = "Command8", .kind = Kind::Button, .place = {8160, 7080, 735, 255}, .caption = "ERASE",
-         .toolTip = "Cancella il nastro riempendolo con i caratteri sotto impostati", .click = &Form1::Command8_Click},
+         .toolTip = "Cancella il nastro riempendolo con i caratteri sotto impostati", .tabIndex = 51,
+         .click = &Form1::Command8_Click},
         {.name = "Text8", .kind = Kind::TextBox, .place = {8910, 7050, 255, 285},
          .accessibleName = "Carattere di riempimento del nastro", .alignment = centred,
-         .flags = ControlSpec::OneCharacter, .text = &form.Text8},
+         .flags = ControlSpec::OneCharacter, .tabIndex = 52, .text = &form.Text8},
 
         // ---- Head, counter and machine controls ----------------------------
         {.name = "Text5", .kind = Kind::TextBox, .place = {120, 6360, 1935, 285},
          .toolTip = "Barra delle informazioni e degli errori",
          .accessibleName = "Barra delle informazioni e degli errori", .back = scrollBarGrey, .fore = colours::black,
-         .text = &form.Text5},
+         .tabIndex = 7, .text = &form.Text5},
         {.name = "Command3", .kind = Kind::Button, .place = {2160, 6360, 1215, 255}, .caption = "RESET",
-         .click = &Form1::Command3_Click},
+         .tabIndex = 8, .click = &Form1::Command3_Click},
         {.name = "Image3", .kind = Kind::Image, .place = {3840, 6240, 480, 480},
          .toolTip = "Testina di lettura/scrittura della macchina",
          .accessibleName = "Testina di lettura/scrittura della macchina", .paint = artwork::paintHead},
@@ -172,15 +184,15 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .text = &form.Text4[2]},
         {.name = "Text7", .kind = Kind::TextArea, .place = {5040, 6360, 615, 285},
          .accessibleName = "Contatore dei passi", .back = colours::black, .fore = colours::green, .bold = true,
-         .alignment = Qt::AlignHCenter, .flags = ControlSpec::ReadOnly, .text = &form.Text7},
+         .alignment = Qt::AlignHCenter, .flags = ControlSpec::ReadOnly, .tabIndex = 9, .text = &form.Text7},
         {.name = "HScroll2", .kind = Kind::ScrollBar, .place = {960, 7080, 3615, 255},
          .accessibleName = "Passi per ogni RUN", .flags = ControlSpec::WatchEvents | ControlSpec::StepsCursor,
-         .range = {1, 10, 1, 1}, .value = &form.HScroll2,
+         .tabIndex = 43, .range = {1, 10, 1, 1}, .value = &form.HScroll2,
          .change = [](Form1 &f, int value) { f.HScroll2_Change(value); }},
         {.name = "Command1", .kind = Kind::Button, .place = {4560, 7080, 1215, 255}, .toolTip = "Esegui il programma",
-         .flags = ControlSpec::WatchEvents, .text = &form.Command1, .click = &Form1::Command1_Click},
+         .flags = ControlSpec::WatchEvents, .tabIndex = 44, .text = &form.Command1, .click = &Form1::Command1_Click},
         {.name = "Command2", .kind = Kind::Button, .place = {5760, 7080, 1215, 255}, .caption = "EXIT",
-         .toolTip = "Exit", .click = &Form1::Command2_Click},
+         .toolTip = "Exit", .tabIndex = 45, .click = &Form1::Command2_Click},
 
         // Tape navigation and commit.
         {.name = "Image2", .kind = Kind::Image, .place = {5850, 6120, 480, 480},
@@ -211,7 +223,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
                                               ? QStringLiteral("Elemento del nastro %1 di 33, sotto la testina").arg(k + 1)
                                               : QStringLiteral("Elemento del nastro %1 di 33").arg(k + 1),
                         .back = colours::black, .fore = colours::white, .bold = true,
-                        .flags = ControlSpec::OneCharacter | ControlSpec::WatchEvents,
+                        .flags = ControlSpec::OneCharacter | ControlSpec::WatchEvents, .tabIndex = 10 + k,
                         .text = &form.Text1[std::size_t(k)]});
     }
     return rows;
@@ -220,11 +232,11 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
 std::vector<MenuSpec> form1Menus()
 {
     return {
-        {.name = "Manuale", .caption = "Supporto"},
-        {.name = "Man", .caption = "MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
+        {.name = "Manuale", .caption = "&Supporto"},
+        {.name = "Man", .caption = "&MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
          .click = &Form1::Man_Click},
-        {.name = "AUT", .caption = "AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
-        {.name = "final", .caption = "Fine", .click = &Form1::final_Click},
+        {.name = "AUT", .caption = "&AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
+        {.name = "final", .caption = "&Fine", .click = &Form1::final_Click},
     };
 }
 

@@ -18,7 +18,9 @@ class Form1;
 // One control of the main window, as the form designer would list it. The
 // window builds every control from these rows, in their order: a row's
 // parent comes before it, and a later row lies above an earlier one of the
-// same parent.
+// same parent, except that decorations (lines, shapes, images, labels) lie
+// beneath every other control of their parent, whatever their row. Tab goes
+// through the controls that have a tab index, in the order of the index.
 struct ControlSpec {
     enum class Kind {
         Line,       // a line drawn on the window itself (place: x1, y1, x2, y2)
@@ -48,7 +50,6 @@ struct ControlSpec {
         Etched = 1 << 9,       // a line with a white highlight one pixel below
         HandCursor = 1 << 10,  // the pointing hand over it
         StepsCursor = 1 << 11, // the steps-per-RUN cursor over it
-        TakesTab = 1 << 12,    // a text area in which Tab is typed as a character
     };
 
     struct Range {
@@ -70,6 +71,7 @@ struct ControlSpec {
     bool bold = false;               // the designed font in bold
     Qt::Alignment alignment = {};
     unsigned flags = 0;
+    int tabIndex = -1;               // its place in the Tab order; -1: Tab never stops on it
 
     ShapeControl::Kind shape = ShapeControl::Kind::Rectangle;
     std::optional<Colour> border;    // a shape's border

@@ -12,18 +12,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
+#include <QTranslator>
 
 #include <algorithm>
 #include <utility>
@@ -51,6 +57,69 @@ QString fromDocument(const QTextDocument &document)
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
+}
+
+// The whole program speaks Italian, so Qt's own words (the buttons of the
+// message and input boxes, the file dialog, the boxes' context menus) do
+// too: Qt's Italian translation is loaded once, whatever the system's
+// language. Without it installed they stay in English.
+void installQtTranslation()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    static bool installed = false;
+    if (installed || !application)
+        return;
+    installed = true;
+    auto *translator = new QTranslator(application);
+    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// Lines, shapes, images and labels are drawn on their parent's surface;
+// every other control is a window of its own that covers them.
+bool isDecoration(ControlSpec::Kind kind)
+{
+    using Kind = ControlSpec::Kind;
+    return kind == Kind::Line || kind == Kind::Shape || kind == Kind::Image || kind == Kind::Label;
+}
+
+// The part of its parent that a control covers: all of its place, the
+// gaps that its look leaves included (a scroll bar's track, a box's rounded
+// corner, a frame's inside). Above a frame's line, where only its caption
+// stands, it covers nothing, so the status strip, whose boxes reach one
+// pixel into the frames' top edge, shows whole.
+QRect coverOf(const QWidget *control)
+{
+    QRect cover = control->geometry();
+    if (qobject_cast<const QGroupBox *>(control))
+        cover.setTop(cover.top() + control->fontMetrics().height() / 2);
+    return cover;
+}
+
+// Lays the decorations beneath the other controls of their parent: a
+// decoration shows only where no such control stands, even one whose look
+// leaves a gap through which it would show. The connector lines, drawn on
+// the window's own surface, already lie beneath every control and end
+// where the controls begin.
+void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std::vector<QWidget *> &windows)
+{
+    // Raised in row order, the controls keep their own stacking.
+    for (QWidget *window : windows)
+        window->raise();
+    for (QWidget *decoration : decorations) {
+        const QRegion whole(decoration->rect());
+        QRegion shown = whole;
+        for (const QWidget *window : windows) {
+            if (window->parentWidget() == decoration->parentWidget() && !window->isHidden())
+                shown -= coverOf(window).translated(-decoration->pos());
+        }
+        if (shown.isEmpty())
+            decoration->hide();   // wholly covered, as the first "Estrai" under its panel
+        else if (shown != whole)
+            decoration->setMask(shown);
+    }
 }
 
 void setColours(QWidget *widget, Colour back, Colour fore)
@@ -110,6 +179,13 @@ void MainWindow::forward(Handler &&handler)
     syncFromModel();
 }
 
+void MainWindow::openMachine(const QString &path)
+{
+    // The dialog gives LOAD a full path, and the name box shows its end.
+    form_.openMachine(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    syncFromModel();
+}
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(ui_)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -121,6 +197,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(designedFont(false));
     boldFont_ = designedFont(true);
+    installQtTranslation();
 
     buildMenus();
     auto *client = new FormSurface;
@@ -132,6 +209,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     layout()->activate();
 
     ui_.setBeforeYield([this] { syncFromModel(); });
+    ui_.setLastFileName([this] { return form_.dlgFileName; });
 
     // The auxiliary windows exist before start-up shows the splash tag; the
     // manual and the author window make their controls when first shown.
@@ -182,6 +260,18 @@ void MainWindow::buildMenus()
         const auto click = item.click;
         connect(action, &QAction::triggered, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
     }
+
+    // F10 opens the first menu with its first item chosen, as a mnemonic
+    // does; the arrow keys go on from there.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, bar, [bar] {
+        const QList<QAction *> menus = bar->actions();
+        if (menus.isEmpty())
+            return;
+        bar->setActiveAction(menus.constFirst());
+        if (QMenu *menu = menus.constFirst()->menu(); menu && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().constFirst());
+    });
 }
 
 void MainWindow::bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter)
@@ -323,7 +413,10 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setVerticalScrollBarPolicy(has(ControlSpec::ScrollBars) ? Qt::ScrollBarAlwaysOn
                                                                       : Qt::ScrollBarAlwaysOff);
-        edit->setTabChangesFocus(!has(ControlSpec::TakesTab));
+        // Tab moves on to the next control, even in the rule table: a tab
+        // there would be invisible and stop a rule matching. A tab pasted
+        // in stays a character.
+        edit->setTabChangesFocus(true);
         edit->setReadOnly(has(ControlSpec::ReadOnly));
         if (spec.alignment) {
             edit->document()->setDocumentMargin(1);
@@ -390,6 +483,8 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         widget->setCursor(artwork::stepsCursor());
     if (has(ControlSpec::WatchEvents))
         widget->installEventFilter(this);
+    if (spec.tabIndex >= 0 && widget->focusPolicy() == Qt::NoFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);   // the scroll bars: Tab and a click reach them
     if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore)
         setColours(widget, *spec.back, *spec.fore);
     if (spec.kind == Kind::TextBox && spec.text)
@@ -403,6 +498,9 @@ void MainWindow::buildControls(QWidget *client)
 {
     QHash<QString, QWidget *> built;
     QList<FormSurface::Line> lines;
+    std::vector<QWidget *> decorations;              // shapes, images and labels, in row order
+    std::vector<QWidget *> windows;                  // the controls that cover them, in row order
+    std::vector<std::pair<int, QWidget *>> tabStops; // tab index, control
     for (const ControlSpec &spec : form1Controls(form_)) {
         if (spec.kind == ControlSpec::Kind::Line) {
             // Drawn on the window's own surface, under every control.
@@ -415,9 +513,21 @@ void MainWindow::buildControls(QWidget *client)
         }
         QWidget *parent = spec.parent.isEmpty() ? client : built.value(spec.parent);
         Q_ASSERT(parent);
-        built.insert(spec.name, buildControl(spec, parent));
+        QWidget *widget = buildControl(spec, parent);
+        built.insert(spec.name, widget);
+        (isDecoration(spec.kind) ? decorations : windows).push_back(widget);
+        if (spec.tabIndex >= 0)
+            tabStops.emplace_back(spec.tabIndex, widget);
+        // Every control that Tab could stop on has its place in the order.
+        Q_ASSERT(spec.tabIndex >= 0 || !(widget->focusPolicy() & Qt::TabFocus)
+                 || (spec.flags & ControlSpec::Locked));
     }
     static_cast<FormSurface *>(client)->setLines(std::move(lines));
+    layDecorationsBeneath(decorations, windows);
+    std::stable_sort(tabStops.begin(), tabStops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t k = 1; k < tabStops.size(); ++k)
+        QWidget::setTabOrder(tabStops[k - 1].second, tabStops[k].second);
 
     const auto find = [&built]<typename T>(T *&to, const QString &name) {
         to = qobject_cast<T *>(built.value(name));

@@ -50,6 +50,10 @@ public:
     // nothing.
     void syncFromModel();
 
+    // The machine the program was started with: LOAD of that file, as if
+    // chosen in LOAD's dialog.
+    void openMachine(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -56,27 +57,30 @@ QString QtUi::inputBox(const QString &prompt, const QString &title, const QStrin
 
 QString QtUi::openFileName(const QString &filter, const QString &pattern)
 {
-    if (quitRequested_)
-        return QString();
-    QFileDialog dialog(parent_);
-    dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(nameFilter(filter, pattern));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return fileName(false, filter, pattern);
 }
 
 QString QtUi::saveFileName(const QString &filter, const QString &pattern)
+{
+    return fileName(true, filter, pattern);
+}
+
+// The open and the save dialog are one dialog that keeps its file name for
+// the whole run: each opens in the folder of the last file LOAD or SAVE
+// chose, with that file's name in its name box.
+QString QtUi::fileName(bool save, const QString &filter, const QString &pattern)
 {
     if (quitRequested_)
         return QString();
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(filter, pattern));
+    if (const QString last = lastFileName_ ? lastFileName_() : QString(); !last.isEmpty()) {
+        dialog.setDirectory(QFileInfo(last).absolutePath());
+        dialog.selectFile(last);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -17,6 +17,8 @@ public:
 
     void setParent(QWidget *parent) { parent_ = parent; }
     void setBeforeYield(std::function<void()> f) { beforeYield_ = std::move(f); }
+    // lastFileName gives the full path that the file dialogs open on.
+    void setLastFileName(std::function<QString()> f) { lastFileName_ = std::move(f); }
 
     Reply messageBox(const QString &prompt, const QString &title, Buttons buttons) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
@@ -31,7 +33,11 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    // Shows the open or the save dialog; the chosen full path or nothing.
+    QString fileName(bool save, const QString &filter, const QString &pattern);
+
     QWidget *parent_ = nullptr;
+    std::function<QString()> lastFileName_;
     bool quitRequested_ = false;
     std::function<void()> beforeYield_;
 };

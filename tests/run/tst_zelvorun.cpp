@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -510,6 +511,174 @@ private slots:
         QCOMPARE(tmp.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     }
 
+    // Grading: the same cases against a right and a wrong machine, one call.
+    void gradingRightAndWrongMachine()
+    {
+        writeMachine(folder_->path(), QStringLiteral("giusta"), example, {}, 0);
+        // Stops one cell too early: the block never touches the next one.
+        QString wrong = example;
+        wrong.replace(QStringLiteral("2,0,1,d,3"), QStringLiteral("2,0,1,stop"));
+        writeMachine(folder_->path(), QStringLiteral("sbagliata"), wrong, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "# sposta il blocco\n"
+                                              "1001\tFINITO\t11\n"
+                                              "\n"
+                                              "10001\tFINITO\t11\r\n"
+                                              "1x\tSTATO VUOTO\tx\n"
+                                              "101\t*\t*\n");
+
+        const Outcome right = run(folder_->path(), {"--cases", "casi.txt", "giusta.pro"});
+        QCOMPARE(right.status, 0);
+        QCOMPARE(right.lines, (QStringList{
+                                  "macchina giusta.pro",
+                                  "ok riga 2: ingresso=1001 esito=FINITO nastro=11",
+                                  "ok riga 4: ingresso=10001 esito=FINITO nastro=11",
+                                  "ok riga 5: ingresso=1x esito=\"STATO VUOTO\" nastro=x",
+                                  "ok riga 6: ingresso=101 esito=FINITO nastro=11",
+                                  "4 di 4 casi corretti",
+                              }));
+
+        const Outcome wrongRun = run(folder_->path(), {"--cases", "casi.txt", "sbagliata.pro"});
+        QCOMPARE(wrongRun.status, 1);
+        QCOMPARE(wrongRun.lines.value(1),
+                 "ERRATO riga 2: ingresso=1001 atteso esito=FINITO nastro=11, ottenuto esito=FINITO nastro=101");
+        QVERIFY2(wrongRun.lines.value(4).startsWith(QLatin1String("ok riga 6: ")), qPrintable(wrongRun.lines.value(4)));
+        QCOMPARE(wrongRun.lines.value(5), "2 di 4 casi corretti");
+
+        // Both in one call: each machine's lines, then the table of scores.
+        const Outcome both = run(folder_->path(), {"--cases", "casi.txt", "giusta.pro", "sbagliata.pro"});
+        QCOMPARE(both.status, 1);
+        QCOMPARE(both.lines.mid(0, 6), right.lines);
+        QCOMPARE(both.lines.mid(6, 6), wrongRun.lines);
+        QCOMPARE(both.lines.mid(12), (QStringList{"Riepilogo:", "  giusta.pro     4 di 4", "  sbagliata.pro  2 di 4"}));
+    }
+
+    // --max-steps holds for each case; a case that reaches it is wrong.
+    void gradingStepLimit()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "1001\tFINITO\t11\n\t*\t*\n");
+        const Outcome outcome = run(folder_->path(), {"--cases", "casi.txt", "--max-steps", "100", "m.pro"});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.lines.value(2),
+                 "ERRATO riga 2: ingresso=\"\" atteso esito=* nastro=*, ottenuto esito=\"limite di passi\" nastro=\"\"");
+        QCOMPARE(outcome.lines.value(3), "1 di 2 casi corretti");
+    }
+
+    // A machine that cannot be read fails all its cases and the call says
+    // so with the status of an unreadable file; the others are graded.
+    void gradingUnreadableMachine()
+    {
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "1001\tFINITO\t11\n");
+        const Outcome outcome = run(folder_->path(), {"--cases", "casi.txt", "manca.pro", "m.pro"});
+        QCOMPARE(outcome.status, 66);
+        QCOMPARE(outcome.lines, (QStringList{"macchina manca.pro", "0 di 1 casi corretti", "macchina m.pro",
+                                             "ok riga 1: ingresso=1001 esito=FINITO nastro=11",
+                                             "1 di 1 casi corretti", "Riepilogo:",
+                                             "  manca.pro  0 di 1 (programma non leggibile)", "  m.pro      1 di 1"}));
+        QVERIFY(outcome.errors.contains(QLatin1String("impossibile leggere il programma manca.pro")));
+    }
+
+    void gradingBadCases_data()
+    {
+        QTest::addColumn<QByteArray>("cases");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("two fields") << QByteArray("# casi\n1001\tFINITO\t11\n1001\tFINITO\n")
+                                    << "casi.txt, riga 3: servono tre campi";
+        QTest::newRow("four fields") << QByteArray("1001\tFINITO\t11\tx\n") << "casi.txt, riga 1: servono tre campi";
+        QTest::newRow("blanks instead of tabs") << QByteArray("\n\n1001 FINITO 11\n")
+                                                << "casi.txt, riga 3: servono tre campi";
+        QTest::newRow("unknown outcome") << QByteArray("1001\tfinito\t11\n")
+                                         << "casi.txt, riga 1: l'esito atteso e' FINITO, STATO VUOTO o *, non finito";
+        QTest::newRow("no expected tape") << QByteArray("1001\tFINITO\t\n") << "casi.txt, riga 1: manca il nastro atteso";
+        QTest::newRow("only comments") << QByteArray("# niente\n\n") << "nessun caso";
+    }
+
+    void gradingBadCases()
+    {
+        QFETCH(QByteArray, cases);
+        QFETCH(QString, said);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), cases);
+        const Outcome outcome = run(folder_->path(), {"--cases", "casi.txt", "--junit", "out.xml", "m.pro"});
+        QCOMPARE(outcome.status, 64);
+        QVERIFY(outcome.lines.isEmpty());
+        QVERIFY2(outcome.errors.contains(said), qPrintable(outcome.errors));
+        QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("out.xml"))));
+    }
+
+    // The JUnit file, read back: a suite per machine, a test case per case.
+    void gradingJUnit()
+    {
+        writeMachine(folder_->path(), QStringLiteral("giusta"), example, {}, 0);
+        QString wrong = example;
+        wrong.replace(QStringLiteral("2,0,1,d,3"), QStringLiteral("2,0,1,stop"));
+        writeMachine(folder_->path(), QStringLiteral("sbagliata"), wrong, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "1001\tFINITO\t11\n10001\tFINITO\t11\n1x\tSTATO VUOTO\tx\n");
+        const Outcome outcome =
+            run(folder_->path(), {"--cases", "casi.txt", "--junit", "voti.xml", "giusta.pro", "sbagliata.pro"});
+        QCOMPARE(outcome.status, 1);
+
+        QFile file(folder_->filePath(QStringLiteral("voti.xml")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QString> totals;                    // attributes of <testsuites>
+        QList<QMap<QString, QString>> suites;             // attributes of each <testsuite>
+        QList<int> casesSeen, failuresSeen;               // <testcase> and <failure> counted
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            QMap<QString, QString> attributes;
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                attributes.insert(a.name().toString(), a.value().toString());
+            if (xml.name() == QLatin1String("testsuites")) {
+                totals = attributes;
+            } else if (xml.name() == QLatin1String("testsuite")) {
+                suites << attributes;
+                casesSeen << 0;
+                failuresSeen << 0;
+            } else if (xml.name() == QLatin1String("testcase")) {
+                ++casesSeen.last();
+            } else if (xml.name() == QLatin1String("failure")) {
+                ++failuresSeen.last();
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(totals.value("tests"), "6");
+        QCOMPARE(totals.value("failures"), "2");
+        QCOMPARE(totals.value("errors"), "0");
+        QCOMPARE(suites.size(), 2);
+        QCOMPARE(suites[0].value("name"), "giusta.pro");
+        QCOMPARE(suites[0].value("tests"), "3");
+        QCOMPARE(suites[0].value("failures"), "0");
+        QCOMPARE(suites[1].value("name"), "sbagliata.pro");
+        QCOMPARE(suites[1].value("tests"), "3");
+        QCOMPARE(suites[1].value("failures"), "2");
+        QCOMPARE(casesSeen, (QList<int>{3, 3}));
+        QCOMPARE(failuresSeen, (QList<int>{0, 2}));
+    }
+
+    // Options that make no sense together are mistakes of use.
+    void gradingUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--junit without --cases") << QStringList{"--junit", "o.xml", "m.pro"};
+        QTest::newRow("--cases with --input") << QStringList{"--cases", "casi.txt", "--input", "1", "m.pro"};
+        QTest::newRow("--cases with --save") << QStringList{"--cases", "casi.txt", "--save", "x.pro", "m.pro"};
+        QTest::newRow("--cases with --trace") << QStringList{"--cases", "casi.txt", "--trace", "m.pro"};
+        QTest::newRow("--cases without a program") << QStringList{"--cases", "casi.txt"};
+    }
+
+    void gradingUsage()
+    {
+        QFETCH(QStringList, arguments);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "1001\tFINITO\t11\n");
+        const Outcome outcome = run(folder_->path(), arguments);
+        QCOMPARE(outcome.status, 64);
+        QVERIFY(outcome.lines.isEmpty());
+    }
+
     void help()
     {
         const Outcome outcome = run(folder_->path(), {"--help"});
@@ -518,6 +687,13 @@ private slots:
     }
 
 private:
+    void writeCases(const QString &name, const QByteArray &text)
+    {
+        QFile file(folder_->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+
     std::unique_ptr<QTemporaryDir> folder_;
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -54,6 +55,37 @@ void typeIntoFileDialog(const QString &path, QString *filterSeen, bool *typed)
             *typed = false;
             dialog->reject();
         }
+    });
+    timer->start(50);
+}
+
+// What the next file dialog shows when it opens, once it has read its
+// folder: the folder and the text of its name box. The dialog is then
+// cancelled.
+struct DialogSeen {
+    bool shown = false;
+    QString folder;
+    QString name;
+};
+
+void inspectFileDialog(DialogSeen *seen)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries <= 100)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!dialog)
+            return;
+        QTest::qWait(300);
+        seen->shown = true;
+        seen->folder = dialog->directory().absolutePath();
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            seen->name = edit->text();
+        dialog->reject();
     });
     timer->start(50);
 }
@@ -138,6 +170,52 @@ private slots:
         QCOMPARE(info->text(), QStringLiteral("File non valido"));
         QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("binario.pro"));
         QCOMPARE(table->toPlainText(), QStringLiteral("1,0,0,stop"));
+    }
+
+    // Both dialogs open on the last file that LOAD or SAVE chose, its
+    // folder and its name, for as long as the program runs.
+    void dialogOpensOnLastFile_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("second LOAD") << "Command4" << "somma.pro" << "Command4" << "" << "somma.pro";
+        QTest::newRow("SAVE after LOAD") << "Command4" << "somma.pro" << "Command5" << "" << "somma.pro";
+        QTest::newRow("LOAD after SAVE, with the added extension")
+            << "Command5" << "altra/ab" << "Command4" << "altra" << "ab.pro";
+    }
+    void dialogOpensOnLastFile()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, path);
+        QFETCH(QString, then);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("altra")));
+        writeFile(dir.filePath("somma.pro"), "1,0,1,stop\r\nfine\r\n");
+        writeFile(dir.filePath("somma.nas"), QByteArray(200, '0').append("\r\n").repeated(50));
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(control<QPushButton>(window, "Command4") && control<QPushButton>(window, "Command5"));
+
+        QString filter;
+        bool typed = false;
+        typeIntoFileDialog(dir.filePath(path), &filter, &typed);
+        QTest::mouseClick(control<QPushButton>(window, qPrintable(first)), Qt::LeftButton);
+        QVERIFY(typed);
+
+        for (int time = 0; time < 2; ++time) {
+            DialogSeen seen;
+            inspectFileDialog(&seen);
+            QTest::mouseClick(control<QPushButton>(window, qPrintable(then)), Qt::LeftButton);
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.folder, QDir(dir.filePath(folder)).absolutePath());
+            QCOMPARE(seen.name, name);
+        }
     }
 
     // SAVE: what was typed into the table and into a cell ends up in the

@@ -158,6 +158,7 @@ public:
     void Command4_Click();           // LOAD
     void Command5_Click();           // SAVE
     LoadOutcome loadMachine(const QString &path); // LOAD of the pair at path, after the dialog
+    LoadOutcome openMachine(const QString &path); // as loadMachine, with LOAD's message in Text5
     SaveOutcome saveMachine(const QString &path); // SAVE under path, after the dialog
 
     // ---- Status strip and auxiliary windows ------------------------------------

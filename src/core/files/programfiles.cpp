@@ -145,6 +145,13 @@ void Form1::Command4_Click()
     const QString path = ui().openFileName(dialogFilter, dialogPattern);
     if (path.isEmpty())
         return;
+    openMachine(path);
+}
+
+// What LOAD does once the dialog has given a path; also the machine that
+// the program is started with.
+LoadOutcome Form1::openMachine(const QString &path)
+{
     const LoadOutcome outcome = loadMachine(path);
     using F = LoadOutcome::Failure;
     switch (outcome.failure) {
@@ -163,6 +170,7 @@ void Form1::Command4_Click()
         Text5 = loadFailed;
         break;
     }
+    return outcome;
 }
 
 LoadOutcome Form1::loadMachine(const QString &path)

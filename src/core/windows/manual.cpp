@@ -75,6 +75,8 @@ fine in qualunque punto, anche dentro una parola
 Prima di fine non lasciate righe vuote. La tabella può
 avere al massimo 255 regole. Se due regole hanno lo stesso
 stato e lo stesso simbolo letto vale solo la prima.
+Il tasto Tab non scrive nella tabella: porta al controllo
+successivo della finestra (Maiusc+Tab a quello precedente).
 ----------------------------------------
 Stato attuale
 
@@ -109,7 +111,8 @@ Accanto a ogni anello e a ogni linea sono scritti il
 simbolo letto, quello scritto e il movimento, uno dopo
 l'altro: la regola 1,1,0,d,2 ha l'etichetta 10d.
 La barra di scorrimento sotto il diagramma fa ruotare la
-figura: spostatela e premete di nuovo CALCOLA.
+figura: spostatela (anche con le frecce della tastiera) e
+premete di nuovo CALCOLA.
 Il diagramma è pensato per stati numerati: gli stati con
 un nome di lettere valgono tutti 0 e finiscono uno
 sull'altro. La macchina invece li esegue normalmente.
@@ -249,6 +252,8 @@ una @ scritta da voi: non usate @ come simbolo.
 ----------------------------------------
 Diciture sottostanti i menu.
 
+Il menu si apre anche dalla tastiera: con F10, oppure con
+Alt e la lettera sottolineata (Alt+S Supporto, Alt+F Fine).
 La striscia sotto il menu mostra, da sinistra:
 - il nome del computer (giallo su rosso scuro);
 - il tempo d'uso: ore, minuti e secondi da quando avete
