@@ -1,6 +1,7 @@
 // The rule table: its parse through the scratch file, RUN presses, the same
-// presses as one batch (which must leave every box as the presses do),
-// CALCOLA, VIEW and the table check. The input's first byte chooses the
+// presses back to back without the yield (which must leave every box as the
+// presses one by one do, and end the same way), CALCOLA, VIEW and the table
+// check. The input's first byte chooses the
 // steps per press (1 to 10), its second the presses (1 to 16); the rest,
 // read as UTF-8, is the text of the rule table.
 
@@ -24,19 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Pressing RUN until the machine ends or fails.
     run::HeadlessUi &ui = fuzz::headlessUi();
+    RunOutcome lastPress;
     for (int press = 0; press < presses; ++press) {
-        pressed.Command1_Click();
+        lastPress = pressed.runPress();
         if (!pressed.Text5.isEmpty() || !ui.messages.isEmpty())
             break;
     }
     const qsizetype pressMessages = ui.messages.size();
 
     // The same presses back to back.
-    batch.runPresses(presses);
-    if (batch.Text6 != pressed.Text6 || batch.Text4 != pressed.Text4 || batch.Text5 != pressed.Text5
+    const RunOutcome together = batch.runPresses(presses);
+    if (together.end != lastPress.end || together.headOffTape != lastPress.headOffTape
+        || batch.Text6 != pressed.Text6 || batch.Text4 != pressed.Text4 || batch.Text5 != pressed.Text5
         || batch.Text7 != pressed.Text7 || batch.Text1 != pressed.Text1 || !(batch.tape == pressed.tape)
         || batch.ruleTotal != pressed.ruleTotal || ui.messages.size() != 2 * pressMessages)
-        fuzz::broken("the batch and the presses disagree");
+        fuzz::broken("the presses back to back and one by one disagree");
 
     // The diagram, the overview, the table check and back, and one more
     // press on the table the check gave back.

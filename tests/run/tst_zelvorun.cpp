@@ -402,6 +402,15 @@ private slots:
         QTest::newRow("negative max-steps") << QStringList{"--max-steps", "-1", "m.pro"};
         QTest::newRow("head 15: window off the tape") << QStringList{"--head", "15", "m.pro"};
         QTest::newRow("head 9985: window off the tape") << QStringList{"--head", "9985", "m.pro"};
+        // Numbers no cell or step count can hold are refused, never wrapped.
+        QTest::newRow("head 2e222") << QStringList{"--head", "2e222", "m.pro"};
+        QTest::newRow("head -1e300") << QStringList{"--head", "-1e300", "m.pro"};
+        QTest::newRow("head nan") << QStringList{"--head", "nan", "m.pro"};
+        QTest::newRow("head beyond 64 bits") << QStringList{"--head", "18446744073709556000", "m.pro"};
+        QTest::newRow("max-steps 2e222") << QStringList{"--max-steps", "2e222", "m.pro"};
+        QTest::newRow("max-steps beyond 64 bits")
+            << QStringList{"--max-steps", "99999999999999999999", "m.pro"};
+        QTest::newRow("steps nan") << QStringList{"--steps", "nan", "m.pro"};
         QTest::newRow("blank of two characters") << QStringList{"--blank", "ab", "m.pro"};
         QTest::newRow("blank of two characters outside the basic plane")
             << QStringList{"--blank", QStringLiteral("\U0001F422\U0001F422"), "m.pro"};
