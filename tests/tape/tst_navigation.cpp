@@ -218,7 +218,7 @@ private slots:
         for (const QString &box : form.Text1)
             QVERIFY2(box == QStringLiteral("x") || box.isEmpty(), qPrintable(box));
         QVERIFY_THROWS_EXCEPTION(Failure, form.RefreshTapeWindow());
-        QVERIFY_THROWS_EXCEPTION(Failure, form.CommitTapeWindow());
+        QVERIFY(!form.CommitTapeWindow());
         QVERIFY(!ui.quitCalled);
     }
 

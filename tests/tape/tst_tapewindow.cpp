@@ -94,7 +94,7 @@ private slots:
         form.Text1[0] = QStringLiteral("a");
         form.Text1[16] = QString();
         form.Text1[32] = QStringLiteral("z");
-        form.CommitTapeWindow();
+        QVERIFY(form.CommitTapeWindow());
         QCOMPARE(form.tape[4984], QStringLiteral("a"));
         QVERIFY(form.tape[5000].isEmpty());
         QCOMPARE(form.tape[5016], QStringLiteral("z"));
@@ -109,7 +109,7 @@ private slots:
         form.Form_Load();
         form.Text1.fill(QStringLiteral("x"));
         placeWindow(form, 9985);
-        QVERIFY_THROWS_EXCEPTION(Failure, form.CommitTapeWindow());
+        QVERIFY(!form.CommitTapeWindow());
         QCOMPARE(form.tape[9969], QStringLiteral("x"));
         QCOMPARE(form.tape[10000], QStringLiteral("x"));
         QCOMPARE(form.tape[9968], QStringLiteral("0"));

@@ -33,27 +33,6 @@ struct BoxSeen {
     QMessageBox::StandardButtons buttons;
 };
 
-// The handlers of this tree that the tests below reach through the window
-// but that belong to other parts of the program: a test that needs one
-// is skipped while it is still an empty placeholder.
-bool runHandlerBuilt()
-{
-    test::FakeUi ui;
-    Form1 probe(ui);
-    probe.Form_Load();
-    probe.Command1_Click();   // an empty table says so in the information line
-    return !probe.Text5.isEmpty();
-}
-
-bool lengthMeasureBuilt()
-{
-    test::FakeUi ui;
-    Form1 probe(ui);
-    probe.Form_Load();
-    probe.Text1_MouseDown(0);
-    return probe.lungo != QStringLiteral("LEN = 0");
-}
-
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -364,8 +343,6 @@ private slots:
     }
     void cellPressFeedsLengthMeasure()
     {
-        if (!lengthMeasureBuilt())
-            QSKIP("the length measure is not built in this tree");
         QFETCH(Qt::MouseButton, button);
         QTest::mousePress(cell(0), button);
         QTest::mouseRelease(cell(0), button);
@@ -389,8 +366,6 @@ private slots:
     }
     void enterOnRunRuns()
     {
-        if (!runHandlerBuilt())
-            QSKIP("RUN is not built in this tree");
         QFETCH(int, key);
         QFETCH(int, repeats);
         QFETCH(QString, head);

@@ -4,7 +4,6 @@
 #include "status/connectionprobe.h"
 #include "windows/gradient.h"
 
-#include <QLocale>
 #include <QSysInfo>
 
 namespace zelvo {
@@ -40,8 +39,6 @@ void Form1::Form_Load()
     Top = screenHeight / 2 - Height / 2;
 
     startMoment = environment_.now();
-    const float secondsSinceMidnight = float(startMoment.time().msecsSinceStartOfDay()) / 1000.0f;
-    startTime = QLocale::system().toString(secondsSinceMidnight, 'g', 7);
 
     GradientFill(Autore, Colour{255, 0, 0}.value(), 255, 255);
     GradientFill(form2, Colour{255, 0, 0}.value(), 255, 255);

@@ -107,7 +107,6 @@ public:
     RuleTable ruleTable;             // `RuleTable`: slots 0..255, never cleared
     int ruleTotal = 0;               // rules read by the last parse of this press
     qint16 stepsPerRun = 1;          // steps per RUN press, follows HScroll2
-    QString startTime;               // start-up time, seconds since midnight as text
     QDateTime startMoment;           // start-up date and time, origin of the time of use
     qint16 lenPhase = 0;             // 1: next press records the first cell; 2: the second
     qint16 lenFirstCell = 0;         // cell of the first length press
@@ -125,7 +124,8 @@ public:
 
     // ---- Tape window ---------------------------------------------------------
     void RefreshTapeWindow();        // cells to boxes; throws Failure outside the tape
-    void CommitTapeWindow();         // boxes to cells; throws Failure outside the tape
+    bool CommitTapeWindow();         // boxes to cells, each box whose cell lies on the tape; false
+                                     // when a box lay off it
     void ShiftTapeWindow(int delta); // commit, then move the window by delta cells
     void Image2_Click();             // 10 cells left
     void Image5_Click();             // 1 cell left
@@ -173,7 +173,6 @@ private:
     bool showWindow();               // cells to boxes up to the first cell off the tape; false there
     bool startRun(RunOutcome &outcome);
     void showRunEnd(const RunOutcome &outcome);
-    void commitWindowOnTape();       // commit of the boxes whose cells lie on the tape
     void refreshWindowOnTape();      // refresh showing boxes off the tape empty
 
     Ui &ui_;

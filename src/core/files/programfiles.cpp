@@ -279,7 +279,7 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
 
     // Only the boxes whose cells lie on the tape: after a failed RUN the
     // window may reach past its end.
-    commitWindowOnTape();
+    CommitTapeWindow();
 
     const QString programText = Text2 + crLf;
     QString tapeText;

@@ -15,18 +15,9 @@ qint64 overhang(qint64 left, qint64 right)
 } // namespace
 
 // A failed RUN can leave the window reaching past an end of the tape (its
-// head at 10001 or -1). The arrows and the save image then still work on the
+// head at 10001 or -1). The arrows and the save image then still commit the
 // cells that lie on the tape, show the boxes off the tape empty, and let the
 // window move back towards the tape; they never address a cell outside it.
-void Form1::commitWindowOnTape()
-{
-    const qint64 left = position().left;
-    for (int box = 0; box < cellBoxes; ++box) {
-        if (Tape::isValid(left + box))
-            tape[left + box] = Text1[std::size_t(box)];
-    }
-}
-
 void Form1::refreshWindowOnTape()
 {
     const qint64 left = position().left;
@@ -36,7 +27,7 @@ void Form1::refreshWindowOnTape()
 
 void Form1::ShiftTapeWindow(int delta)
 {
-    commitWindowOnTape();
+    CommitTapeWindow();
     // A move that would take an edge past either end of the tape leaves the
     // window where it is: the typing is stored, nothing else changes.
     const TapePosition now = position();
@@ -49,7 +40,7 @@ void Form1::ShiftTapeWindow(int delta)
 
 void Form1::Image2_Click() { ShiftTapeWindow(-10); }
 void Form1::Image5_Click() { ShiftTapeWindow(-1); }
-void Form1::Image7_Click() { commitWindowOnTape(); }
+void Form1::Image7_Click() { CommitTapeWindow(); }
 void Form1::Image6_Click() { ShiftTapeWindow(+1); }
 void Form1::Image1_Click() { ShiftTapeWindow(+10); }
 

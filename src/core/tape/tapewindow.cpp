@@ -68,12 +68,21 @@ bool Form1::showWindow()
     return true;
 }
 
-void Form1::CommitTapeWindow()
+// The 33 boxes from the left edge. A failed RUN can leave the window
+// reaching past an end of the tape (its head at 10001 or -1): the commit
+// then stores the boxes whose cells lie on the tape and never addresses a
+// cell outside it.
+bool Form1::CommitTapeWindow()
 {
-    const TapePosition &window = position();
-    std::size_t box = 0;
-    for (qint64 cell = window.left; cell <= window.right && box < Text1.size(); ++cell, ++box)
-        tape[cell] = Text1[box];
+    const qint64 left = position().left;
+    bool onTape = true;
+    for (int box = 0; box < cellBoxes; ++box) {
+        if (Tape::isValid(left + box))
+            tape[left + box] = Text1[std::size_t(box)];
+        else
+            onTape = false;
+    }
+    return onTape;
 }
 
 } // namespace zelvo
