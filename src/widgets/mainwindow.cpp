@@ -194,7 +194,7 @@ void MainWindow::runSlice()
         runTimer_.stop();
         return;
     }
-    constexpr qint64 sliceNanoseconds = 4'000'000;
+    constexpr qint64 sliceNanoseconds = 10'000'000;
     bool goesOn = false;
     slicing_ = true;
     try {

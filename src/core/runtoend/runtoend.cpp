@@ -50,11 +50,14 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         runToEnd.steps += outcome.steps;
         if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
             over = true;
-        // One batch fills about the slice, so that the table is parsed and
-        // the tape read once a slice, and the slice ends near its time.
+        // One batch fills most of the slice, so that the table is parsed and
+        // the tape read once a slice, and the slice ends near its time. A
+        // batch costs a fixed couple of milliseconds (the parse, the tape
+        // read and stored back) besides its steps: it grows until it takes
+        // three quarters of the slice, however short its steps are.
         const qint64 spent = clock.nsecsElapsed();
         const qint64 batchSpent = spent - batchStart;
-        if (batchSpent < nanoseconds / 2 && batch < (qint64(1) << 40))
+        if (batchSpent < nanoseconds * 3 / 4 && batch < (qint64(1) << 40))
             runToEnd.batch = batch * 2;
         else if (batchSpent > nanoseconds * 2 && batch > 1)
             runToEnd.batch = batch / 2;
