@@ -229,15 +229,41 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
     return rows;
 }
 
-std::vector<MenuSpec> form1Menus()
+std::vector<MenuSpec> form1Menus(Form1 &form)
 {
     return {
+        {.name = "Macchina", .caption = "&Macchina"},
+        {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
+         .click = &Form1::Esegui_Click, .text = &form.Esegui,
+         .enabled = [](const Form1 &f) { return f.runToEnd.active || !f.history.changing(); }},
+        {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
+         .enabled = [](const Form1 &f) { return f.history.canUndo(); }},
+        {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
+         .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
+         .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
         {.name = "Manuale", .caption = "&Supporto"},
         {.name = "Man", .caption = "&MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
          .click = &Form1::Man_Click},
         {.name = "AUT", .caption = "&AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
         {.name = "final", .caption = "&Fine", .click = &Form1::final_Click},
     };
+}
+
+} // namespace zelvo
+
+namespace zelvo {
+
+std::vector<QString> form1RunLocked()
+{
+    std::vector<QString> names = {
+        "Command1", "Command4", "Command5", "Command7", "Command8", "Command3",   // RUN, LOAD, SAVE, EDIT, ERASE, RESET
+        "Image2", "Image5", "Image7", "Image6", "Image1",                        // arrows and save image
+        "HScroll2", "pippo", "cancella", "Text2", "Text6",                      // what the presses read
+    };
+    for (int k = 0; k < Form1::cellBoxes; ++k)
+        names.push_back(arrayName("Text1", k));
+    return names;
 }
 
 } // namespace zelvo

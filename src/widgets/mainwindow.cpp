@@ -177,6 +177,39 @@ void MainWindow::forward(Handler &&handler)
         qWarning("Zelvo Pro: errore non gestito: %s", failure.what());
     }
     syncFromModel();
+    if (form_.runToEnd.active && !runTimer_.isActive()) {
+        runShown_.start();
+        runTimer_.start();
+    }
+}
+
+// A run to the end goes on in slices of a few milliseconds; between two the
+// window handles its events, and about ten times a second it shows where
+// the machine is.
+void MainWindow::runSlice()
+{
+    if (slicing_)
+        return;   // a press's error box is open in the slice under way
+    if (ui_.quitRequested()) {
+        runTimer_.stop();
+        return;
+    }
+    constexpr qint64 sliceNanoseconds = 4'000'000;
+    bool goesOn = false;
+    slicing_ = true;
+    try {
+        goesOn = form_.runToEndSlice(sliceNanoseconds);
+    } catch (const Failure &failure) {
+        qWarning("Zelvo Pro: errore non gestito: %s", failure.what());
+    }
+    slicing_ = false;
+    if (!goesOn) {
+        runTimer_.stop();
+        syncFromModel();
+    } else if (runShown_.elapsed() >= 100) {
+        syncFromModel();
+        runShown_.restart();
+    }
 }
 
 void MainWindow::openMachine(const QString &path)
@@ -231,6 +264,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     hangSplashTag(form_);
     syncFromModel();
 
+    runTimer_.setParent(this);
+    runTimer_.setObjectName(QStringLiteral("runToEnd"));
+    runTimer_.setInterval(0);
+    connect(&runTimer_, &QTimer::timeout, this, &MainWindow::runSlice);
+    // Esc stops a run to the end, as its menu item does.
+    auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(stopKey, &QShortcut::activated, this, [this] {
+        if (form_.runToEnd.active)
+            forward([this] { form_.stopRunToEnd(); });
+    });
+
     timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(100);
@@ -245,7 +289,7 @@ void MainWindow::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setNativeMenuBar(false);
     QHash<QString, QMenu *> menus;
-    for (const MenuSpec &item : form1Menus()) {
+    for (const MenuSpec &item : form1Menus(form_)) {
         if (!item.click) {
             QMenu *menu = bar->addMenu(item.caption);
             menu->setObjectName(item.name);
@@ -257,6 +301,8 @@ void MainWindow::buildMenus()
         action->setObjectName(item.name);
         if (!item.shortcut.isEmpty())
             action->setShortcut(item.shortcut);
+        if (item.text || item.enabled)
+            menuItems_.push_back({action, item.text, item.enabled});
         const auto click = item.click;
         connect(action, &QAction::triggered, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
     }
@@ -533,6 +579,10 @@ void MainWindow::buildControls(QWidget *client)
         to = qobject_cast<T *>(built.value(name));
         Q_ASSERT(to);
     };
+    for (const QString &name : form1RunLocked()) {
+        Q_ASSERT(built.value(name));
+        runLocked_.push_back(built.value(name));
+    }
     find(text2_, QStringLiteral("Text2"));
     find(command1_, QStringLiteral("Command1"));
     find(cancella_, QStringLiteral("cancella"));
@@ -596,6 +646,24 @@ void MainWindow::syncFromModel()
     for (std::size_t k = 0; k < shape4_.size(); ++k)
         shape4_[k]->setFill(form_.Shape4[k]);
     picture1_->refresh();
+
+    for (const MenuBinding &item : menuItems_) {
+        if (item.text && item.action->text() != *item.text)
+            item.action->setText(*item.text);
+        if (item.enabled && item.action->isEnabled() != item.enabled(form_))
+            item.action->setEnabled(!item.action->isEnabled());
+    }
+    if (form_.runToEnd.active != runLockShown_) {
+        runLockShown_ = form_.runToEnd.active;
+        for (QWidget *widget : runLocked_) {
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                line->setReadOnly(runLockShown_);
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+                plain->setReadOnly(runLockShown_);
+            else
+                widget->setEnabled(!runLockShown_);
+        }
+    }
 
     // The auxiliary windows show their part of the model, unless the
     // program is ending and every window has just been closed.

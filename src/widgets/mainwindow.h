@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "qtui.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMainWindow>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -77,7 +79,15 @@ private:
         QString shown;
     };
 
+    // A menu item whose caption or state follows the model.
+    struct MenuBinding {
+        QAction *action = nullptr;
+        const QString *text = nullptr;           // its caption in the model, if it changes
+        bool (*enabled)(const Form1 &) = nullptr;
+    };
+
     void buildMenus();
+    void runSlice();                         // one slice of a run to the end
     void buildControls(QWidget *client);
     void placeOnScreen();
 
@@ -100,6 +110,13 @@ private:
     QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
     bool syncing_ = false;                   // the window itself is setting widgets
     QFont boldFont_;                         // the designed font in bold, made once for every bold control
+
+    std::vector<MenuBinding> menuItems_;
+    std::vector<QWidget *> runLocked_;       // held still while a run to the end goes on
+    bool runLockShown_ = false;              // those controls are held now
+    QTimer runTimer_;                        // drives a run to the end, a slice at each tick
+    QElapsedTimer runShown_;                 // since the window last showed the run
+    bool slicing_ = false;                   // a slice is under way (its error box is open)
 
     std::vector<TextBinding> texts_;
     std::vector<CaptionBinding> captions_;

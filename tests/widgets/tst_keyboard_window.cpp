@@ -267,6 +267,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("mnemonic");
+        QTest::newRow("Macchina") << "Macchina" << "Macchina" << "Alt+M";
+        QTest::newRow("Esegui fino alla fine") << "Esegui" << "Esegui fino alla fine" << "Alt+E";
+        QTest::newRow("Annulla") << "Annulla" << "Annulla" << "Alt+A";
+        QTest::newRow("Ripeti") << "Ripeti" << "Ripeti" << "Alt+R";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
         QTest::newRow("AUTORE") << "AUT" << "AUTORE" << "Alt+A";

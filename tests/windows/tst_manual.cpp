@@ -49,6 +49,7 @@ private slots:
             QStringLiteral("NASTRO"),
             QStringLiteral("TESTINA DI LETTURA/SCRITTURA"),
             QStringLiteral("RUN"),
+            QStringLiteral("MENU MACCHINA"),
             QStringLiteral("LOAD SAVE"),
             QStringLiteral("RESET"),
             QStringLiteral("ERASE"),

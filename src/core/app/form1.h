@@ -5,9 +5,11 @@
 #include "app/ui.h"
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
+#include "history/machinehistory.h"
 #include "machine/ruletable.h"
 #include "machine/runoutcome.h"
 #include "machine/stepper.h"
+#include "runtoend/runtoend.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
 
@@ -115,6 +117,9 @@ public:
     qint16 checkMode = 0;            // 1 normal table look, 2 blanks shown as "@"
     qint16 animationTick = 0;        // phase of the lamps and clock of the chaser
     QString dlgFileName;             // last full path chosen in the file dialog
+    MachineHistory history;          // the changes Annulla and Ripeti take back and do again
+    RunToEnd runToEnd;               // the run to the end under way, if any
+    QString Esegui = QStringLiteral("&Esegui fino alla fine"); // caption of its menu item: "&Ferma" while it runs
 
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();
@@ -160,6 +165,13 @@ public:
     LoadOutcome loadMachine(const QString &path); // LOAD of the pair at path, after the dialog
     LoadOutcome openMachine(const QString &path); // as loadMachine, with LOAD's message in Text5
     SaveOutcome saveMachine(const QString &path); // SAVE under path, after the dialog
+
+    // ---- Menu Macchina ---------------------------------------------------------
+    void Esegui_Click();             // starts a run to the end, or stops the one under way
+    void stopRunToEnd();             // Esc: a run to the end stops after the press under way
+    bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
+    void Annulla_Click();            // undo the last change to the machine
+    void Ripeti_Click();             // do again the last change undone
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();

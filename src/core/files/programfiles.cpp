@@ -142,6 +142,7 @@ FileSystem &fileSystemOf(Environment &environment)
 // trovato" for anything else.
 void Form1::Command4_Click()
 {
+    const MachineChange change(*this);
     const QString path = ui().openFileName(dialogFilter, dialogPattern);
     if (path.isEmpty())
         return;

@@ -408,6 +408,7 @@ bool Form1::startRun(RunOutcome &outcome)
 
 void Form1::Command1_Click()
 {
+    const MachineChange change(*this);
     runPress();
 }
 

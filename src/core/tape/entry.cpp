@@ -23,6 +23,7 @@ constexpr int boxOffset = 500;     // input box: twips right of and below the wi
 // tape unchanged.
 void Form1::Command7_Click()
 {
+    const MachineChange change(*this);
     const qint64 head = this->head();
     const qint64 start = std::max<qint64>(head, Tape::firstCell);
 
@@ -56,6 +57,7 @@ void Form1::Command7_Click()
 // cell 0, the head and the window's position stay as they are.
 void Form1::Command8_Click()
 {
+    const MachineChange change(*this);
     tape.fill(Text8);
     refreshWindowOnTape();
 }

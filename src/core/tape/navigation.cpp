@@ -27,6 +27,7 @@ void Form1::refreshWindowOnTape()
 
 void Form1::ShiftTapeWindow(int delta)
 {
+    const MachineChange change(*this);
     CommitTapeWindow();
     // A move that would take an edge past either end of the tape leaves the
     // window where it is: the typing is stored, nothing else changes.
@@ -40,12 +41,17 @@ void Form1::ShiftTapeWindow(int delta)
 
 void Form1::Image2_Click() { ShiftTapeWindow(-10); }
 void Form1::Image5_Click() { ShiftTapeWindow(-1); }
-void Form1::Image7_Click() { CommitTapeWindow(); }
+void Form1::Image7_Click()
+{
+    const MachineChange change(*this);
+    CommitTapeWindow();
+}
 void Form1::Image6_Click() { ShiftTapeWindow(+1); }
 void Form1::Image1_Click() { ShiftTapeWindow(+10); }
 
 void Form1::Command3_Click()
 {
+    const MachineChange change(*this);
     Text7 = QStringLiteral("0");
     setHead(5000);
     RefreshTapeWindow();

@@ -20,6 +20,9 @@ public:
     QString &operator[](qint64 index);
     const QString &operator[](qint64 index) const;
 
+    // Every cell, index 0..10000, for reading the tape whole.
+    const std::vector<QString> &cells() const { return cells_; }
+
     // Sets cells 1..10000 (not cell 0) to text.
     void fill(const QString &text);
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "machine/ruletable.h"
+#include "tape/tape.h"
+
+#include <QString>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zelvo {
+
+class Form1;
+
+// The changes made to the machine (RUN, a run to the end, EDIT, ERASE, LOAD,
+// RESET, the save image and the four arrows), for Annulla and Ripeti.
+//
+// A record keeps what its change altered and nothing else: the cells it
+// wrote with their old and new texts, the rule slots the parse rewrote, the
+// position boxes, state, counter and information line on either side, and
+// the cell boxes as far as they differ from the cells they stand over
+// (usually none). Only a change that rewrites much of the tape (ERASE, LOAD)
+// keeps the whole tape, run by run, on either side; only LOAD keeps the rule
+// table and the file name.
+//
+// Undo puts back the machine as it was when the change began, redo as it
+// was when the change ended. The history compares the machine before and
+// after a change against a copy of the tape and the slots that shares their
+// texts, so it works whatever wrote the cells; typing into the boxes between
+// two changes is part of the next change's "before".
+class MachineHistory {
+public:
+    static constexpr std::size_t defaultMemoryLimit = std::size_t(64) << 20;
+
+    MachineHistory();
+    ~MachineHistory();
+    // A copy shares the records, which never change once kept.
+    MachineHistory(const MachineHistory &);
+    MachineHistory &operator=(const MachineHistory &);
+
+    // A change begins and ends. A change begun inside another (a RUN
+    // handled while a RUN yields) is part of the outer one. A change that
+    // altered nothing leaves no record and keeps what could be redone.
+    void begin(const Form1 &form);
+    void end(const Form1 &form);
+    bool changing() const { return depth_ > 0; }
+
+    bool canUndo() const { return depth_ == 0 && !done_.empty(); }
+    bool canRedo() const { return depth_ == 0 && !undone_.empty(); }
+    bool undo(Form1 &form);   // false when there is nothing to undo or a change is under way
+    bool redo(Form1 &form);
+
+    std::size_t undoCount() const { return done_.size(); }
+    std::size_t redoCount() const { return undone_.size(); }
+
+    // The records are kept within this many bytes; the oldest go first.
+    void setMemoryLimit(std::size_t bytes);
+    std::size_t memoryLimit() const { return limit_; }
+    std::size_t memoryUsed() const { return used_; }
+
+    struct Record;
+
+private:
+    void syncShadow(const Form1 &form);
+    void trim();
+
+    int depth_ = 0;                        // changes begun and not yet ended
+    std::shared_ptr<Record> open_;         // the outermost change under way
+    std::deque<std::shared_ptr<const Record>> done_;   // what Annulla takes back, the newest last
+    std::vector<std::shared_ptr<const Record>> undone_; // what Ripeti does again, the next last
+    std::size_t limit_ = defaultMemoryLimit;
+    std::size_t used_ = 0;                 // bytes of the records in done_ and undone_
+
+    // The tape and the slots as the history last saw them; their texts are
+    // shared with the live ones, so an unchanged cell compares by address.
+    std::vector<QString> shadowTape_;
+    RuleTable shadowRules_;
+    int shadowTotal_ = 0;
+};
+
+// Opens a change for the length of a handler.
+class MachineChange {
+public:
+    explicit MachineChange(Form1 &form);
+    ~MachineChange();
+    MachineChange(const MachineChange &) = delete;
+    MachineChange &operator=(const MachineChange &) = delete;
+
+private:
+    Form1 &form_;
+};
+
+} // namespace zelvo

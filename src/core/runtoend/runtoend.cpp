@@ -1,0 +1,72 @@
+#include "app/form1.h"
+
+#include <QElapsedTimer>
+
+namespace zelvo {
+
+namespace {
+const QString runCaption = QStringLiteral("&Esegui fino alla fine");
+const QString stopCaption = QStringLiteral("&Ferma");
+} // namespace
+
+// "Esegui fino alla fine": starts a run to the end, which the window then
+// drives slice by slice; while one runs, the same item stops it.
+void Form1::Esegui_Click()
+{
+    if (runToEnd.active) {
+        stopRunToEnd();
+        return;
+    }
+    if (history.changing())
+        return;   // a RUN press is yielding: the run waits for it to end
+    history.begin(*this);
+    runToEnd = RunToEnd{};
+    runToEnd.active = true;
+    Esegui = stopCaption;
+}
+
+void Form1::stopRunToEnd()
+{
+    if (runToEnd.active)
+        runToEnd.stopAsked = true;
+}
+
+// Runs whole presses for about `nanoseconds`, as many as fit, then returns
+// true while the run goes on. The run ends, as one change to the machine,
+// when a press ends early ("FINITO", "STATO VUOTO", "Tabella vuota", the
+// error box) or after the press under way when a stop was asked.
+bool Form1::runToEndSlice(qint64 nanoseconds)
+{
+    if (!runToEnd.active)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool over = runToEnd.stopAsked;
+    while (!over) {
+        const qint64 batch = runToEnd.batch;
+        const qint64 batchStart = clock.nsecsElapsed();
+        const RunOutcome outcome = runPresses(batch);
+        runToEnd.presses += outcome.presses;
+        runToEnd.steps += outcome.steps;
+        if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
+            over = true;
+        // One batch fills about the slice, so that the table is parsed and
+        // the tape read once a slice, and the slice ends near its time.
+        const qint64 spent = clock.nsecsElapsed();
+        const qint64 batchSpent = spent - batchStart;
+        if (batchSpent < nanoseconds / 2 && batch < (qint64(1) << 40))
+            runToEnd.batch = batch * 2;
+        else if (batchSpent > nanoseconds * 2 && batch > 1)
+            runToEnd.batch = batch / 2;
+        if (spent >= nanoseconds || runToEnd.stopAsked)
+            break;
+    }
+    if (!over && !runToEnd.stopAsked)
+        return true;
+    runToEnd.active = false;
+    Esegui = runCaption;
+    history.end(*this);
+    return false;
+}
+
+} // namespace zelvo

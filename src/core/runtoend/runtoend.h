@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace zelvo {
+
+// A run to the end under way: RUN presses back to back, run a slice at a
+// time so that the window handles its events between two slices.
+struct RunToEnd {
+    bool active = false;      // a run to the end is under way
+    bool stopAsked = false;   // Ferma or Esc: the run ends with the press under way
+    qint64 batch = 1;         // presses the next slice runs between two looks at the clock
+    qint64 presses = 0;       // presses of this run that ran all their steps
+    qint64 steps = 0;         // steps of this run that applied a rule
+};
+
+} // namespace zelvo

@@ -1,0 +1,245 @@
+#include "app/numbers.h"
+#include "../machine/machinefixture.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace zelvo;
+using namespace zelvo::test;
+
+namespace {
+
+// What a run leaves: every box, the tape and the slots.
+struct Snapshot {
+    explicit Snapshot(const Form1 &f)
+        : tape(f.tape), Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7),
+          rules(f.ruleTable), ruleTotal(f.ruleTotal)
+    {
+    }
+    Tape tape;
+    std::array<QString, Form1::cellBoxes> Text1;
+    std::array<QString, 3> Text4;
+    QString Text5, Text6, Text7;
+    RuleTable rules;
+    int ruleTotal;
+};
+
+QString difference(const Form1 &f, const Snapshot &s)
+{
+    for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell) {
+        if (f.tape[cell] != s.tape[cell])
+            return QStringLiteral("cell %1: '%2', expected '%3'").arg(cell).arg(f.tape[cell], s.tape[cell]);
+    }
+    if (f.Text1 != s.Text1)
+        return QStringLiteral("cell boxes");
+    if (f.Text4 != s.Text4)
+        return QStringLiteral("position boxes %1, expected %2").arg(f.Text4[1], s.Text4[1]);
+    if (f.Text5 != s.Text5)
+        return QStringLiteral("information line '%1', expected '%2'").arg(f.Text5, s.Text5);
+    if (f.Text6 != s.Text6)
+        return QStringLiteral("state '%1', expected '%2'").arg(f.Text6, s.Text6);
+    if (f.Text7 != s.Text7)
+        return QStringLiteral("counter '%1', expected '%2'").arg(f.Text7, s.Text7);
+    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
+        const auto i = std::size_t(slot);
+        if (f.ruleTable.S1[i] != s.rules.S1[i] || f.ruleTable.legge[i] != s.rules.legge[i]
+            || f.ruleTable.scrive[i] != s.rules.scrive[i] || f.ruleTable.va[i] != s.rules.va[i]
+            || f.ruleTable.S2[i] != s.rules.S2[i])
+            return QStringLiteral("rule slot %1").arg(slot);
+    }
+    if (f.ruleTotal != s.ruleTotal)
+        return QStringLiteral("rule total");
+    return QString();
+}
+
+void placeHead(Form1 &form, int head)
+{
+    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
+    for (int k = 0; k < Form1::cellBoxes; ++k) {
+        const int cell = head - 16 + k;
+        form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
+    }
+}
+
+// Presses RUN until a press ends early, as a user holding Enter would;
+// returns the number of presses, the last one included.
+int pressUntilEnd(Machine &m, int limit)
+{
+    for (int press = 1; press <= limit; ++press) {
+        const qsizetype boxes = m.ui.messages.size();
+        m.form.Command1_Click();
+        if (!m.form.Text5.isEmpty() || m.ui.messages.size() != boxes)
+            return press;
+    }
+    return limit;
+}
+
+// Runs to the end in slices of the given length; returns the slices run.
+int runToEnd(Form1 &form, qint64 sliceNanoseconds)
+{
+    form.Esegui_Click();
+    int slices = 1;
+    while (form.runToEndSlice(sliceNanoseconds))
+        ++slices;
+    return slices;
+}
+
+// Moves a block of 1s right until it touches the next block.
+const QString spostablocco = table({
+    "1,0,0,d,1", "1,1,0,d,2", "2,0,1,d,3", "2,1,1,d,2",
+    "3,0,0,s,4", "3,1,1,stop", "4,0,0,d,1", "4,1,1,s,4", "fine",
+});
+
+// Runs back and forth over two cells for ever, flipping them.
+const QString endless = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
+
+} // namespace
+
+class TestRunToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(folder_.enter()); }
+    void init() { ScratchFolder::clear(); }
+
+    // A run to the end leaves the machine exactly as the same presses of
+    // RUN do, however it ends, and shows the same error box.
+    void samePresses_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("errors");
+
+        QTest::newRow("worked example, 3 steps: FINITO") << spostablocco << 5000 << 3 << "FINITO" << 0;
+        QTest::newRow("worked example, 7 steps: FINITO") << spostablocco << 5000 << 7 << "FINITO" << 0;
+        QTest::newRow("no rule: STATO VUOTO") << table({"1,0,1,d,2", "2,0,1,d,3", "fine"}) << 5000 << 1
+                                              << "STATO VUOTO" << 0;
+        QTest::newRow("off the right end") << table({"1,0,1,d,1", "fine"}) << 9000 << 7 << "" << 1;
+        QTest::newRow("off the left end") << table({"1,0,1,s,1", "fine"}) << 900 << 3 << "" << 1;
+        QTest::newRow("left end, head already past it") << table({"1,0,1,s,1", "fine"}) << 16 << 10 << "" << 1;
+        QTest::newRow("table too short: Tabella vuota") << "1,0,1" << 5000 << 4 << "Tabella vuota" << 0;
+        QTest::newRow("malformed table") << table({"1,0,0,d,1", "1,0,0,d"}) << 5000 << 2 << "" << 1;
+    }
+    void samePresses()
+    {
+        QFETCH(QString, rules);
+        QFETCH(int, head);
+        QFETCH(int, steps);
+        QFETCH(QString, info);
+        QFETCH(int, errors);
+
+        Machine pressed;
+        Machine run;
+        for (Machine *m : {&pressed, &run}) {
+            m->form.Text2 = rules;
+            m->form.HScroll2_Change(steps);
+            placeHead(m->form, head);
+            if (rules == spostablocco) {
+                for (int k = 0; k < 4; ++k)
+                    m->form.Text1[std::size_t(Form1::headBox + k)] = k == 0 || k == 3 ? "1" : "0";
+                m->form.Image7_Click();
+            }
+        }
+        pressUntilEnd(pressed, 20'000);
+        runToEnd(run.form, 200'000);
+
+        QCOMPARE(run.form.Text5, info);
+        QCOMPARE(run.ui.messages.size(), errors);
+        QCOMPARE(pressed.ui.messages.size(), errors);
+        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!run.form.runToEnd.active);
+        QCOMPARE(run.form.Esegui, QStringLiteral("&Esegui fino alla fine"));
+    }
+
+    // Random machines from random places: the same as pressing RUN, and
+    // one change that Annulla takes back whole.
+    void randomMachines_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 8; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomMachines()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList symbols = {"0", "1", "x"};
+        const int states = 1 + int(random.bounded(4));
+        QStringList lines;
+        for (int state = 1; state <= states; ++state) {
+            for (const QString &symbol : symbols) {
+                if (random.bounded(100) < 10)
+                    continue;
+                const int roll = int(random.bounded(100));
+                const QString move = roll < 45 ? "d" : roll < 90 ? "s" : roll < 94 ? "stop" : "o";
+                const QString line = QStringLiteral("%1,%2,%3,%4").arg(state).arg(symbol, symbols.at(int(random.bounded(3))), move);
+                lines << (move == "stop" ? line : line + ',' + QString::number(1 + random.bounded(states)));
+            }
+        }
+        lines << "fine";
+        const int head = 16 + int(random.bounded(9969));
+        const int steps = 1 + int(random.bounded(10));
+
+        Machine pressed;
+        Machine run;
+        for (Machine *m : {&pressed, &run}) {
+            m->form.Text2 = table(lines);
+            m->form.HScroll2_Change(steps);
+            placeHead(m->form, head);
+        }
+        // A machine that runs long is stopped after some slices; the
+        // presses then compared are those the run made.
+        const Snapshot start(run.form);
+        run.form.Esegui_Click();
+        for (int slice = 0; run.form.runToEndSlice(200'000); ++slice) {
+            if (slice == 20)
+                run.form.stopRunToEnd();
+        }
+        const bool ended = !run.form.Text5.isEmpty() || !run.ui.messages.isEmpty();
+        const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
+        QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
+        QCOMPARE(run.ui.messages.size(), pressed.ui.messages.size());
+        QString wrong = difference(run.form, Snapshot(pressed.form));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(run.form.history.undoCount(), std::size_t(1));
+        run.form.Annulla_Click();
+        wrong = difference(run.form, start);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A stop ends the run at the end of a press: the counter has whole
+    // presses, and the machine is that many presses on.
+    void stopAfterAPress()
+    {
+        Machine run;
+        run.form.Text2 = endless;
+        run.form.HScroll2_Change(7);
+        run.form.Esegui_Click();
+        QCOMPARE(run.form.Esegui, QStringLiteral("&Ferma"));
+        QVERIFY(run.form.runToEndSlice(100'000));
+        QVERIFY(run.form.runToEndSlice(100'000));
+        run.form.Esegui_Click();   // Ferma
+        QVERIFY(!run.form.runToEndSlice(100'000));
+        QVERIFY(!run.form.runToEnd.active);
+        const qint64 presses = run.form.runToEnd.presses;
+        QVERIFY(presses > 0);
+        QCOMPARE(run.form.Text7, plainNumber(double(presses * 7)));
+        QCOMPARE(run.form.Text5, QString());
+
+        Machine pressed;
+        pressed.form.Text2 = endless;
+        pressed.form.HScroll2_Change(7);
+        for (qint64 press = 0; press < presses; ++press)
+            pressed.form.Command1_Click();
+        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+private:
+    ScratchFolder folder_;
+};
+
+QTEST_GUILESS_MAIN(TestRunToEnd)
+#include "tst_runtoend.moc"
