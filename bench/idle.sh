@@ -14,15 +14,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-60}
 rounds=${ROUNDS:-3}
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    if command -v xvfb-run >/dev/null && [ -z "${ZELVO_BENCH_XVFB:-}" ]; then
-        ZELVO_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-    fi
-    export QT_QPA_PLATFORM=offscreen
-fi
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-    exec dbus-run-session -- "$0" "$@"
-fi
+source "$root/bench/display.sh"
+bench_display "$0" "$@"
 
 cmake --build "$build" --target bench_idle >/dev/null
 
