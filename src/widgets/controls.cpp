@@ -40,8 +40,7 @@ ShapeControl::ShapeControl(Kind kind, Colour fill, QWidget *parent)
     : QWidget(parent), kind_(kind), fill_(fill)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (kind_ == Kind::Rectangle)
-        setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ShapeControl::setBorder(Colour colour)
@@ -57,11 +56,6 @@ void ShapeControl::setFill(Colour colour)
         return;
     fill_ = colour;
     update();
-}
-
-void ShapeControl::resizeEvent(QResizeEvent *)
-{
-    looks_.clear();
 }
 
 void ShapeControl::paintShape(QPainter &painter, const QRectF &box) const
@@ -88,32 +82,49 @@ void ShapeControl::paintShape(QPainter &painter, const QRectF &box) const
     }
 }
 
+// The look of the current colour: the backdrop, with the shape drawn on a
+// clear image laid over it, as the window would compose a see-through shape.
+QImage ShapeControl::look(qreal ratio)
+{
+    if (ratio != looksRatio_ || geometry() != looksPlace_) {
+        looks_.clear();
+        backdrop_ = QImage();
+        looksRatio_ = ratio;
+        looksPlace_ = geometry();
+    }
+    const quint32 key = fill_.value();
+    if (auto kept = looks_.constFind(key); kept != looks_.cend())
+        return *kept;
+    const QSize size = (QSizeF(looksPlace_.size()) * ratio).toSize();
+    if (backdrop_.isNull()) {
+        backdrop_ = QImage(size, QImage::Format_RGB32);
+        backdrop_.setDevicePixelRatio(ratio);
+        backdrop_.fill(palette().color(QPalette::Window));
+        if (QWidget *parent = parentWidget())
+            parent->render(&backdrop_, QPoint(), QRegion(looksPlace_), QWidget::DrawWindowBackground);
+    }
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(ratio);
+    shape.fill(Qt::transparent);
+    QPainter onShape(&shape);
+    paintShape(onShape, QRectF(rect()));
+    onShape.end();
+    QImage image = backdrop_.copy();
+    QPainter onImage(&image);
+    onImage.drawImage(QPointF(0, 0), shape);
+    onImage.end();
+    if (looks_.size() >= 128)
+        looks_.clear();
+    return *looks_.insert(key, image);
+}
+
 void ShapeControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (kind_ == Kind::Rectangle) {
+    if (kind_ == Kind::Rectangle)
         paintShape(painter, QRectF(rect()));
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != looksRatio_) {
-        looks_.clear();
-        looksRatio_ = ratio;
-    }
-    const quint32 key = fill_.value();
-    auto look = looks_.constFind(key);
-    if (look == looks_.cend()) {
-        if (looks_.size() >= 128)
-            looks_.clear();
-        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter onImage(&image);
-        paintShape(onImage, QRectF(rect()));
-        onImage.end();
-        look = looks_.insert(key, image);
-    }
-    painter.drawImage(QPointF(0, 0), *look);
+    else
+        painter.drawImage(QPointF(0, 0), look(devicePixelRatioF()));
 }
 
 PictureView::PictureView(const PictureBox &box, QWidget *parent) : QFrame(parent), box_(box)

@@ -39,11 +39,14 @@ private:
 // A shape control: a filled rectangle, rounded bar or circle with an
 // optional border, whose fill colour the program may change.
 //
-// A rectangle covers its whole box, so it is marked opaque and nothing
-// behind it is repainted when its colour changes. A rounded bar or a
-// circle is antialiased against what lies behind it; it keeps each look
-// it has drawn (a colour at the screen's pixel ratio) as an image and
-// copies it, so a lamp that cycles through its colours draws each one once.
+// Every shape paints its whole box, so it is marked opaque and nothing
+// behind it is repainted when its colour changes. A rectangle covers its
+// box. A rounded bar or a circle is antialiased against what its parent
+// shows there (the window's background and any connector line crossing
+// the box; no other control lies under one): it keeps each look it has
+// drawn, that backdrop included, as one image per colour at the screen's
+// pixel ratio and copies it, so a lamp that cycles through its colours
+// draws each one once. The looks are kept while the shape keeps its place.
 class ShapeControl : public QWidget {
 public:
     enum class Kind { Rectangle, RoundedRectangle, Circle };
@@ -58,17 +61,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void paintShape(QPainter &painter, const QRectF &box) const;
+    QImage look(qreal ratio);
 
     Kind kind_;
     Colour fill_;
     Colour border_;
     bool hasBorder_ = false;
-    QHash<quint32, QImage> looks_;   // by fill colour, at looksRatio_
+    QHash<quint32, QImage> looks_;   // by fill colour, drawn at looksRatio_ in looksPlace_
+    QImage backdrop_;                // what the parent shows under looksPlace_
     qreal looksRatio_ = 0;
+    QRect looksPlace_;
 };
 
 // The picture box Picture1: white, with a sunken border; shows the start-up

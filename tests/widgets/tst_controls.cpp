@@ -36,28 +36,37 @@ private slots:
         QCOMPARE(image.pixelColor(4, 4), QColor(Qt::red));
     }
 
-    // A lamp is antialiased against what lies behind it, so it is not
-    // opaque; it draws each colour once and copies that image when the
-    // colour comes back, looking exactly as it did.
+    // A lamp paints its whole box too, so it is opaque: outside its circle
+    // what its parent shows there (the window's colour, a line crossing
+    // the box), inside it its own colour. It draws each colour once and
+    // copies that image when the colour comes back, looking exactly as it did.
     void lampKeepsItsLooks()
     {
-        QWidget parent;
+        FormSurface parent;
         parent.resize(40, 40);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, QColor(10, 200, 30));
+        parent.setPalette(palette);
+        // Across the top left corner of the lamp's box, short of its right edge.
+        parent.setLines({{QLineF(0, 80, 150, 80), Qt::blue}});
         auto *lamp = new ShapeControl(ShapeControl::Kind::Circle, Colour{127, 2, 0}, &parent);
         lamp->setBorder(colours::black);
         lamp->setGeometry(toPixels(TwipsRect{75, 75, 195, 195}));
-        QVERIFY(!lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+        QVERIFY(lamp->testAttribute(Qt::WA_OpaquePaintEvent));
         const QImage first = parent.grab().toImage();
-        QCOMPARE(first.pixelColor(lamp->geometry().center()), QColor(127, 2, 0));
+        const QRect box = lamp->geometry();
+        QCOMPARE(first.pixelColor(box.center()), QColor(127, 2, 0));
+        QCOMPARE(first.pixelColor(box.topLeft()), QColor(Qt::blue));
+        QCOMPARE(first.pixelColor(box.topRight()), QColor(10, 200, 30));
+        QCOMPARE(first.pixelColor(box.bottomLeft()), QColor(10, 200, 30));
         lamp->setFill(Colour{2, 127, 0});
         const QImage second = parent.grab().toImage();
-        QCOMPARE(second.pixelColor(lamp->geometry().center()), QColor(2, 127, 0));
+        QCOMPARE(second.pixelColor(box.center()), QColor(2, 127, 0));
+        QCOMPARE(second.pixelColor(box.topLeft()), QColor(Qt::blue));
         QCOMPARE(lamp->keptLooks(), 2);
         lamp->setFill(Colour{127, 2, 0});
         QCOMPARE(parent.grab().toImage(), first);
         QCOMPARE(lamp->keptLooks(), 2);
-        // The corners of its box show what lies behind it.
-        QCOMPARE(first.pixelColor(lamp->geometry().topLeft()), parent.palette().color(QPalette::Window));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "fakeui.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "twips.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 using namespace zelvo;
@@ -311,6 +313,48 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>("Text2")->palette().color(QPalette::Base), QColor(255, 255, 0));
         const QImage square = control<QWidget>("Shape4(5)")->grab().toImage();
         QCOMPARE(square.pixelColor(square.width() / 2, square.height() / 2), QColor(255, 0, 0));
+    }
+
+    // The lamps beside the head paint their whole box. Over every colour the
+    // tick gives them, the corners of the box, outside the circle, show
+    // what lies behind the lamp in the window, and its middle the colour.
+    void lampsShowWhatLiesBehind_data()
+    {
+        QTest::addColumn<int>("lamp");
+        QTest::newRow("left of the head") << 0;
+        QTest::newRow("beside the step counter") << 1;
+    }
+    void lampsShowWhatLiesBehind()
+    {
+        QFETCH(int, lamp);
+        auto *shape = control<QWidget>(QStringLiteral("Shape3(%1)").arg(lamp));
+        QWidget *surface = shape->parentWidget();
+        const QRect box = shape->geometry();
+        shape->hide();
+        const QImage behind = surface->grab(box).toImage();
+        shape->show();
+        const QPointF centre(box.width() / 2.0, box.height() / 2.0);
+        const double radius = box.width() / 2.0;
+        int corners = 0;
+        for (int tick = 0; tick < 63; ++tick) {
+            window->form().Timer1_Timer();
+            window->syncFromModel();
+            const QImage shown = surface->grab(box).toImage();
+            const QColor colour = toQColor(window->form().Shape3[std::size_t(lamp)]);
+            for (int y = 0; y < box.height(); ++y) {
+                for (int x = 0; x < box.width(); ++x) {
+                    const QPointF offset = QPointF(x + 0.5, y + 0.5) - centre;
+                    const double distance = std::hypot(offset.x(), offset.y());
+                    if (distance > radius + 1) {
+                        QCOMPARE(shown.pixelColor(x, y), behind.pixelColor(x, y));
+                        ++corners;
+                    } else if (distance < radius - 2) {
+                        QCOMPARE(shown.pixelColor(x, y), colour);
+                    }
+                }
+            }
+        }
+        QVERIFY(corners > 0);
     }
 
     void pictureShowsDrawing()
