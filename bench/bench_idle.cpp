@@ -1,15 +1,21 @@
 // CPU time of the program sitting idle, against an empty Qt window with an
-// idle 100 ms timer. Usage: bench_idle [program|strip|baseline] [seconds]
+// idle 100 ms timer. Usage: bench_idle [program|noprobe|strip|lamps|baseline] [seconds]
 //   program   the whole main window, its 100 ms status strip tick included
+//   noprobe   the same, with a connection probe that answers at once
 //   strip     only the tick (Form1::Timer1_Timer, the real connection probe)
 //             and the three auxiliary windows, without the main window
+//   lamps     the floor under the tick's repaint: the empty window, whose
+//             100 ms timer changes the colour of two opaque squares of the
+//             lamps' size and place, so that exactly they are repainted
 //   baseline  an empty window with a 100 ms timer that does nothing
 // Prints the process's user + system CPU time over the run (getrusage).
 #include "app/form1.h"
 #include "auxwindows.h"
 #include "mainwindow.h"
+#include "twips.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,6 +46,16 @@ public:
     void quit() override {}
 };
 
+// An opaque square of one colour: repainting it repaints nothing else.
+class Square : public QWidget {
+public:
+    explicit Square(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QColor colour;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,6 +74,22 @@ int main(int argc, char *argv[])
         window = std::make_unique<QWidget>();
         window->resize(616, 494);
         QObject::connect(&idle, &QTimer::timeout, [] {});
+        idle.start(100);
+    } else if (mode == QStringLiteral("lamps")) {
+        window = std::make_unique<QWidget>();
+        window->resize(616, 494);
+        std::vector<Square *> lamps;
+        for (const QRect &place : {zelvo::twipsRect(3585, 6390, 195, 195), zelvo::twipsRect(5685, 6420, 150, 150)}) {
+            lamps.push_back(new Square(window.get()));
+            lamps.back()->setGeometry(place);
+        }
+        QObject::connect(&idle, &QTimer::timeout, [lamps, tick = 0]() mutable {
+            ++tick;
+            for (Square *lamp : lamps) {
+                lamp->colour = QColor::fromHsv(tick * 6 % 360, 255, 200);
+                lamp->update();
+            }
+        });
         idle.start(100);
     } else if (mode == QStringLiteral("strip")) {
         form = std::make_unique<zelvo::Form1>(noUi, zelvo::Environment::system());
@@ -77,7 +110,7 @@ int main(int argc, char *argv[])
             main->form().environment().connectionProbe = [] { return false; };
         window = std::move(main);
     } else {
-        std::fprintf(stderr, "usage: bench_idle [program|noprobe|strip|baseline] [seconds]\n");
+        std::fprintf(stderr, "usage: bench_idle [program|noprobe|strip|lamps|baseline] [seconds]\n");
         return 2;
     }
     if (window)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Processor time of Zelvo Pro sitting idle (its 100 ms status strip tick
 # running) against an empty window with the same 100 ms timer, which does
-# nothing. The two take turns (A B A B ...), ROUNDS rounds (default 3) of
-# SECONDS each (default 60); prints each run, the medians and their ratio.
+# nothing, and against the floor under the tick's repaint: the empty window
+# whose timer repaints two opaque squares where the lamps are. The three take
+# turns, ROUNDS rounds (default 3) of SECONDS each (default 60); prints each
+# run, the medians and their ratios to the empty window.
 #
 #   bench/idle.sh [build-dir] [seconds]
 #
@@ -22,7 +24,7 @@ cmake --build "$build" --target bench_idle >/dev/null
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for ((i = 0; i < rounds; i++)); do
-    for mode in program baseline; do
+    for mode in program lamps baseline; do
         line=$("$build/bench/bench_idle" "$mode" "$seconds" 2>/dev/null)
         echo "$line"
         echo "$line" >>"$results"
@@ -37,7 +39,9 @@ awk -v seconds="$seconds" '
         return (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
     }
     END {
-        p = median("program"); b = median("baseline")
+        p = median("program"); l = median("lamps"); b = median("baseline")
         printf "mediane in %d s: Zelvo Pro %.3f s CPU (%.3f %%), finestra vuota con lo stesso timer %.3f s CPU (%.3f %%); rapporto %.2f\n",
             seconds, p, 100 * p / seconds, b, 100 * b / seconds, (b > 0 ? p / b : 0)
+        printf "la stessa finestra che ridisegna due quadrati al posto delle spie: %.3f s CPU (%.3f %%); rapporto %.2f\n",
+            l, 100 * l / seconds, (b > 0 ? l / b : 0)
     }' "$results"
