@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     form.Text2 = lines.join(QStringLiteral("\r\n"));
     const QString symbols = QStringLiteral("01#,\" ");
     for (int cell = 1; cell <= 10000; ++cell)
-        form.tape[cell] = symbols.at(cell % symbols.size());
+        form.tape.set(cell, symbols.at(cell % symbols.size()));
     form.RefreshTapeWindow();
     const QString table = form.Text2;
     const Tape tape = form.tape;

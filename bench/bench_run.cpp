@@ -101,8 +101,9 @@ int main(int argc, char **argv)
     const double example = medianPress(form, [&] {
         form.Text6 = QStringLiteral("1");
         for (int cell = 5000; cell < 5004; ++cell)
-            form.tape[cell] = QStringLiteral("0");
-        form.tape[5000] = form.tape[5003] = QStringLiteral("1");
+            form.tape.set(cell, QStringLiteral("0"));
+        form.tape.set(5000, QStringLiteral("1"));
+        form.tape.set(5003, QStringLiteral("1"));
         placeHead(form, 5000);
     }, presses);
     if (form.Text5 != u"FINITO")

@@ -94,8 +94,8 @@ private slots:
         Form1 &f = m.form;
         Tape expected = f.tape;
         if (Kind(kind) != Kind::FarRight) {
-            expected[0] = QStringLiteral("a");
-            expected[1] = QStringLiteral("b");
+            expected.set(0, QStringLiteral("a"));
+            expected.set(1, QStringLiteral("b"));
         }
         m.ui.inputAnswers.append(QStringLiteral("ab"));
         f.Command7_Click();
@@ -130,8 +130,8 @@ private slots:
         QFETCH(int, kind);
         Machine m(text);
         Form1 &f = m.form;
-        f.tape[1] = QStringLiteral("L");
-        f.tape[10000] = QStringLiteral("R");
+        f.tape.set(1, QStringLiteral("L"));
+        f.tape.set(10000, QStringLiteral("R"));
         f.Command9_Click();
         const QString shown = printed(f.Picture1);
         QCOMPARE(shown.size(), 999 + (Kind(kind) == Kind::FarRight ? 1 : 0));

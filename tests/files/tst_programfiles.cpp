@@ -105,7 +105,7 @@ QByteArray uniformTape(char c, int lines = 50)
 void fillVaried(Tape &tape, const QString &alphabet)
 {
     for (int cell = 1; cell <= Tape::lastCell; ++cell)
-        tape[cell] = alphabet.at((cell * 7 + cell / 13) % alphabet.size());
+        tape.set(cell, alphabet.at((cell * 7 + cell / 13) % alphabet.size()));
 }
 
 // The names of the files in dir.
@@ -331,11 +331,11 @@ private slots:
         }
 
         f.tape.fill(QStringLiteral("9"));
-        f.tape[0] = QStringLiteral("z");
+        f.tape.set(0, QStringLiteral("z"));
         m.load(dir.filePath("nastro.pro"));
         QCOMPARE(f.Text5, QString());
         Tape expected = saved;
-        expected[0] = QStringLiteral("z");  // cell 0 is not stored
+        expected.set(0, QStringLiteral("z"));  // cell 0 is not stored
         QVERIFY(f.tape == expected);
     }
 
@@ -434,8 +434,8 @@ private slots:
         Machine m;
         Form1 &f = *m.form;
         for (int cell = 201; cell <= 400; ++cell)
-            f.tape[cell] = QString::number(cell % 10);
-        f.tape[250] = QStringLiteral("ab");
+            f.tape.set(cell, QString::number(cell % 10));
+        f.tape.set(250, QStringLiteral("ab"));
         const Tape before = f.tape;
         m.save(dir.filePath("s.pro"));
         QCOMPARE(readBytes(dir.filePath("s.nas")).size(), 10101);
@@ -589,7 +589,7 @@ private slots:
 
         // Reading only: SAVE writes beside the program.
         const QString beside = program.chopped(4) + QStringLiteral(".nas");
-        f.tape[1] = QStringLiteral("s");
+        f.tape.set(1, QStringLiteral("s"));
         m.save(dir.filePath(program));
         QCOMPARE(f.Text5, read.isEmpty() ? notFound : QString());  // a successful save says nothing
         QCOMPARE(readBytes(dir.filePath(beside)).left(2), read.isEmpty() ? QByteArray("s0") : QByteArray("s1"));
@@ -962,7 +962,7 @@ private slots:
         if (kind == "nul")
             f.Text2 += QChar(0);
         if (kind == "cell")
-            f.tape[7000] = QStringLiteral("\u2603");
+            f.tape.set(7000, QStringLiteral("\u2603"));
         if (kind == "box")
             f.Text1[3] = QStringLiteral("\u03a9");
         m.save(folder + "/m.pro");

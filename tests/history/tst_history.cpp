@@ -377,6 +377,72 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // What the history finds changed after a change: cells and rule slots
+    // written between two changes (SAVE stores the boxes, CALCOLA parses)
+    // are no part of the next one, and a change that writes more cells than
+    // the tape's write log keeps is still taken back whole. The tape
+    // alternates two symbols, so that a change writing most of it is kept
+    // as a list of cells rather than as two whole tapes.
+    void writesBetweenAndBeyondTheLog_data()
+    {
+        QTest::addColumn<int>("between");
+        QTest::newRow("the head box stored by SAVE, then a press") << 0;
+        QTest::newRow("another table parsed by CALCOLA, then a press") << 1;
+        QTest::newRow("a run to the end writing 9980 cells") << 2;
+    }
+    void writesBetweenAndBeyondTheLog()
+    {
+        QFETCH(int, between);
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        Machine m;
+        Form1 &f = m.form;
+        const QString rules = table({"1,0,1,d,1", "1,2,3,d,1", "1,s,1,d,1", "fine"});
+        f.Text2 = rules;
+        for (int cell = 1; cell <= Tape::lastCell; ++cell)
+            f.tape.set(cell, cell % 2 ? QStringLiteral("0") : QStringLiteral("2"));
+        placeHead(f, 20);
+        f.Command1_Click();
+        QCOMPARE(f.history.undoCount(), std::size_t(1));
+
+        switch (between) {
+        case 0:
+            f.Text1[Form1::headBox] = QStringLiteral("s");
+            m.ui.saveAnswers << files.filePath(QStringLiteral("salvata.pro"));
+            f.Command5_Click();
+            QCOMPARE(f.tape[f.head()], QStringLiteral("s"));
+            break;
+        case 1:
+            f.Text2 = table({"q,0,0,s,q", "q,1,1,s,q", "fine"});
+            f.Command6_Click();
+            QCOMPARE(f.ruleTable.S1[1], QStringLiteral("q"));
+            f.Text2 = rules;
+            break;
+        default:
+            break;
+        }
+        const std::size_t records = f.history.undoCount();
+        const Snapshot start(f);
+        if (between == 2) {
+            f.Esegui_Click();
+            while (f.runToEndSlice(qint64(1) << 40)) {
+            }
+            QCOMPARE(f.tape[9001], QStringLiteral("1"));
+            QCOMPARE(f.tape[9002], QStringLiteral("3"));
+        } else {
+            f.Command1_Click();
+        }
+        QCOMPARE(f.history.undoCount(), records + 1);
+        const Snapshot end(f);
+
+        f.Annulla_Click();
+        QString wrong = difference(f, start);
+        QVERIFY2(wrong.isEmpty(), qPrintable("undo: " + wrong));
+        f.Ripeti_Click();
+        wrong = difference(f, end);
+        QVERIFY2(wrong.isEmpty(), qPrintable("redo: " + wrong));
+    }
+
     // Undo waits while a change is under way: a press yielding to the
     // Annulla key leaves the press's own work alone.
     void noUndoInsideAChange()

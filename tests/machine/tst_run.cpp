@@ -369,7 +369,7 @@ private slots:
         f.Text2 = table({"1,0,1,d,2", "2,0,1,d,3", "fine"});
         f.HScroll2_Change(2);
         placeHead(f, 9984);
-        f.tape[10000] = QStringLiteral("E");
+        f.tape.set(10000, QStringLiteral("E"));
         f.RefreshTapeWindow();
         f.Text1[32] = QStringLiteral("typed");
         f.Command1_Click();

@@ -185,10 +185,10 @@ void prepare(Form1 &form, const Start &s)
     form.Text7 = s.counter;
     if (s.distinctCells) {
         for (int cell = 1; cell <= Tape::lastCell; ++cell)
-            form.tape[cell] = QString::number(cell);
+            form.tape.set(cell, QString::number(cell));
     }
     for (const auto &[cell, text] : s.cells)
-        form.tape[cell] = text;
+        form.tape.set(cell, text);
     form.setHead(s.head);
     for (int box = 0; box < Form1::cellBoxes; ++box) {
         const qint64 cell = s.head - 16 + box;

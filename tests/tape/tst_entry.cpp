@@ -88,7 +88,7 @@ private slots:
         form.Top = 4321;
         form.Check1 = check1;
         if (setupCell >= 0)
-            form.tape[setupCell] = setupText;
+            form.tape.set(setupCell, setupText);
         placeHead(form, head);
         const Tape before = form.tape;
         const auto boxesBefore = form.Text1;
@@ -156,11 +156,11 @@ private slots:
         form.Form_Load();
         form.Check1 = check1;
         if (setupCell >= 0)
-            form.tape[setupCell] = setupText;
+            form.tape.set(setupCell, setupText);
         placeHead(form, head);
         Tape expected = form.tape;
         for (int k = 0; k < cells.size(); ++k)
-            expected[firstCell + k] = cells[k];
+            expected.set(firstCell + k, cells[k]);
         const auto positions = form.Text4;
 
         if (answer == u"=") {
@@ -199,8 +199,8 @@ private slots:
         test::FakeUi ui;
         Form1 form(ui);
         form.Form_Load();
-        form.tape[0] = QStringLiteral("c");
-        form.tape[5000] = QStringLiteral("h");
+        form.tape.set(0, QStringLiteral("c"));
+        form.tape.set(5000, QStringLiteral("h"));
         form.Text8 = fill;
         placeHead(form, head);
         const auto positions = form.Text4;

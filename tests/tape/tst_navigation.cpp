@@ -100,7 +100,7 @@ private slots:
         FakeUi ui;
         Form1 form(ui);
         form.Form_Load();
-        form.tape[7000] = QStringLiteral("x");
+        form.tape.set(7000, QStringLiteral("x"));
         form.Text4 = {QStringLiteral("6984"), QStringLiteral("7000"), QStringLiteral("7016")};
         form.Text7 = QStringLiteral("42");
         form.Text6 = QStringLiteral("3");

@@ -73,7 +73,7 @@ private slots:
         Form1 form(ui);
         form.Form_Load();
         for (int cell = 1; cell <= Tape::lastCell; ++cell)
-            form.tape[cell] = marker(cell);
+            form.tape.set(cell, marker(cell));
         placeHead(form, head);
 
         form.Command9_Click();
@@ -140,9 +140,9 @@ private slots:
         Form1 form(ui);
         form.Form_Load();
         form.Text1[16] = QStringLiteral("X");  // typed, not committed
-        form.tape[4500] = QStringLiteral("abc");
-        form.tape[4501] = QString();
-        form.tape[5000] = QStringLiteral("h");
+        form.tape.set(4500, QStringLiteral("abc"));
+        form.tape.set(4501, QString());
+        form.tape.set(5000, QStringLiteral("h"));
 
         form.Command9_Click();
 

@@ -20,7 +20,7 @@ void placeWindow(Form1 &form, int head)
 void numberCells(Form1 &form, int from, int to)
 {
     for (int cell = from; cell <= to; ++cell)
-        form.tape[cell] = QStringLiteral("c%1").arg(cell);
+        form.tape.set(cell, QStringLiteral("c%1").arg(cell));
 }
 
 } // namespace

@@ -233,7 +233,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
         }
         const QString &line = lines.at(n);
         for (int j = 0; j < cellsPerLine; ++j, ++cell)
-            tape[cell] = j < line.size() ? QString(line.at(j)) : QString();
+            tape.set(cell, j < line.size() ? QString(line.at(j)) : QString());
         outcome.tapeLinesLoaded = n + 1;
     }
 

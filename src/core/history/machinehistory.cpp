@@ -1,7 +1,6 @@
 #include "history/machinehistory.h"
 
 #include "app/form1.h"
-#include "app/numbers.h"
 
 #include <algorithm>
 
@@ -66,16 +65,6 @@ std::size_t textBytes(const QString &text)
     return text.isNull() ? 0 : 32 + 2 * std::size_t(text.size());
 }
 
-// The left edge the position boxes name; a text far off any cell gives a
-// value whose boxes all lie off the tape.
-qint64 leftEdge(const QString &box)
-{
-    const double value = parseNumber(box);
-    if (!(value > -1e9 && value < 1e9))
-        return -1'000'000'000;
-    return roundHalfEven(value);
-}
-
 // What a refresh puts into box k: the cell under it, or nothing off the tape.
 const QString &cellUnder(const std::vector<QString> &tape, qint64 left, int box)
 {
@@ -91,7 +80,7 @@ Side capture(const Form1 &form, const std::vector<QString> &tape)
     side.info = form.Text5;
     side.state = form.Text6;
     side.counter = form.Text7;
-    const qint64 left = leftEdge(form.Text4[0]);
+    const qint64 left = form.position().left;
     for (int box = 0; box < Form1::cellBoxes; ++box) {
         const QString &text = form.Text1[std::size_t(box)];
         if (!same(text, cellUnder(tape, left, box)))
@@ -107,7 +96,7 @@ void restore(Form1 &form, const Side &side)
     form.Text5 = side.info;
     form.Text6 = side.state;
     form.Text7 = side.counter;
-    const qint64 left = leftEdge(side.position[0]);
+    const qint64 left = form.position().left;
     for (int box = 0; box < Form1::cellBoxes; ++box)
         form.Text1[std::size_t(box)] = cellUnder(form.tape.cells(), left, box);
     for (const BoxText &box : side.boxes)
@@ -237,14 +226,14 @@ void MachineHistory::Record::apply(Form1 &form, std::vector<QString> &shadowTape
         std::size_t cell = 0;
         for (const TapeRun &run : forward ? tapeAfter : tapeBefore) {
             for (int k = 0; k < run.length; ++k, ++cell) {
-                form.tape[qint64(cell)] = run.text;
+                form.tape.set(qint64(cell), run.text);
                 shadowTape[cell] = run.text;
             }
         }
     } else {
         for (const CellChange &change : cells) {
             const QString &text = forward ? change.after : change.before;
-            form.tape[change.cell] = text;
+            form.tape.set(change.cell, text);
             shadowTape[std::size_t(change.cell)] = text;
         }
     }
@@ -263,30 +252,91 @@ void MachineHistory::Record::apply(Form1 &form, std::vector<QString> &shadowTape
 
 MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
-MachineHistory::MachineHistory(const MachineHistory &) = default;
-MachineHistory &MachineHistory::operator=(const MachineHistory &) = default;
+MachineHistory::MachineHistory(const MachineHistory &other)
+    : depth_(other.depth_), open_(other.open_), done_(other.done_), undone_(other.undone_),
+      limit_(other.limit_), used_(other.used_), shadowTape_(other.shadowTape_),
+      shadowRules_(other.shadowRules_), shadowTotal_(other.shadowTotal_), seenRewrites_(other.seenRewrites_),
+      compareAll_(true)
+{
+}
 
-// Cells and changedSlots changed since the history last looked (SAVE stores the
+MachineHistory &MachineHistory::operator=(const MachineHistory &other)
+{
+    depth_ = other.depth_;
+    open_ = other.open_;
+    done_ = other.done_;
+    undone_ = other.undone_;
+    limit_ = other.limit_;
+    used_ = other.used_;
+    shadowTape_ = other.shadowTape_;
+    shadowRules_ = other.shadowRules_;
+    shadowTotal_ = other.shadowTotal_;
+    seenRewrites_ = other.seenRewrites_;
+    compareAll_ = true;
+    return *this;
+}
+
+// The cells that differ from the shadow, in order of cell: among those the
+// tape logged as written, or among all when the log does not know. The
+// shadow holds the whole tape here (begin() made it so).
+std::vector<int> MachineHistory::changedCells(const Tape &tape) const
+{
+    const std::vector<QString> &cells = tape.cells();
+    std::vector<int> changed;
+    if (tape.writtenAll() || compareAll_) {
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            if (!same(shadowTape_[cell], cells[cell]))
+                changed.push_back(int(cell));
+        }
+        return changed;
+    }
+    changed = tape.writeLog();
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::erase_if(changed, [&](int cell) {
+        return same(shadowTape_[std::size_t(cell)], cells[std::size_t(cell)]);
+    });
+    return changed;
+}
+
+// Whether the slots may differ from the shadow: a parse rewrote some since
+// the history last looked.
+bool MachineHistory::slotsMayDiffer(const RuleTable &rules) const
+{
+    return compareAll_ || rules.rewrites != seenRewrites_;
+}
+
+// From here on the tape's log and the table's count of rewrites name what
+// is written after this look.
+void MachineHistory::lookedAt(Form1 &form)
+{
+    form.tape.clearWriteLog();
+    seenRewrites_ = form.ruleTable.rewrites;
+    compareAll_ = false;
+}
+
+// Cells and slots changed since the history last looked (SAVE stores the
 // boxes, CALCOLA parses) belong to no change: the shadow takes them over.
-void MachineHistory::syncShadow(const Form1 &form)
+void MachineHistory::syncShadow(Form1 &form)
 {
     const std::vector<QString> &tape = form.tape.cells();
     if (shadowTape_.size() != tape.size()) {
         shadowTape_ = tape;
     } else {
-        for (std::size_t cell = 0; cell < tape.size(); ++cell) {
-            if (!same(shadowTape_[cell], tape[cell]))
-                shadowTape_[cell] = tape[cell];
+        for (int cell : changedCells(form.tape))
+            shadowTape_[std::size_t(cell)] = tape[std::size_t(cell)];
+    }
+    if (slotsMayDiffer(form.ruleTable)) {
+        for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
+            if (!sameSlot(shadowRules_, form.ruleTable, slot))
+                setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
         }
     }
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-        if (!sameSlot(shadowRules_, form.ruleTable, slot))
-            setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
-    }
+    lookedAt(form);
     shadowTotal_ = form.ruleTotal;
 }
 
-void MachineHistory::begin(const Form1 &form)
+void MachineHistory::begin(Form1 &form)
 {
     if (depth_++ > 0)
         return;
@@ -298,7 +348,7 @@ void MachineHistory::begin(const Form1 &form)
     open_->nameBefore = form.Text3;
 }
 
-void MachineHistory::end(const Form1 &form)
+void MachineHistory::end(Form1 &form)
 {
     if (depth_ == 0 || --depth_ > 0)
         return;
@@ -308,41 +358,39 @@ void MachineHistory::end(const Form1 &form)
     // The cells written, as a list while they are few; a change that wrote
     // many keeps the tape whole on either side, run by run, when that is
     // smaller.
-    std::size_t written = 0;
-    for (std::size_t cell = 0; cell < tape.size(); ++cell) {
-        if (same(shadowTape_[cell], tape[cell]))
-            continue;
-        if (++written <= cellListLimit)
-            record->cells.push_back({int(cell), shadowTape_[cell], tape[cell]});
+    const std::vector<int> written = changedCells(form.tape);
+    bool keepWhole = false;
+    TapeImage before;
+    TapeImage after;
+    if (written.size() > cellListLimit) {
+        before = image(shadowTape_);
+        after = image(tape);
+        keepWhole = imageBytes(before) + imageBytes(after)
+                    < written.size() * (sizeof(CellChange) + 2 * textBytes(QStringLiteral("0")));
     }
-    if (written > cellListLimit) {
-        TapeImage before = image(shadowTape_);
-        TapeImage after = image(tape);
-        if (imageBytes(before) + imageBytes(after) < written * (sizeof(CellChange) + 2 * textBytes(QStringLiteral("0")))) {
-            record->wholeTape = true;
-            record->tapeBefore = std::move(before);
-            record->tapeAfter = std::move(after);
-            record->cells.clear();
-        } else {
-            record->cells.clear();
-            for (std::size_t cell = 0; cell < tape.size(); ++cell) {
-                if (!same(shadowTape_[cell], tape[cell]))
-                    record->cells.push_back({int(cell), shadowTape_[cell], tape[cell]});
+    if (keepWhole) {
+        record->wholeTape = true;
+        record->tapeBefore = std::move(before);
+        record->tapeAfter = std::move(after);
+        shadowTape_ = tape;
+    } else {
+        record->cells.reserve(written.size());
+        for (int cell : written) {
+            const auto at = std::size_t(cell);
+            record->cells.push_back({cell, shadowTape_[at], tape[at]});
+            shadowTape_[at] = tape[at];
+        }
+    }
+
+    if (slotsMayDiffer(form.ruleTable)) {
+        for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
+            if (!sameSlot(shadowRules_, form.ruleTable, slot)) {
+                record->changedSlots.push_back({slot, slotOf(shadowRules_, slot), slotOf(form.ruleTable, slot)});
+                setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
             }
         }
     }
-    record->cells.shrink_to_fit();
-    for (const CellChange &cell : record->cells)
-        shadowTape_[std::size_t(cell.cell)] = cell.after;
-    if (record->wholeTape)
-        shadowTape_ = tape;
-
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-        if (!sameSlot(shadowRules_, form.ruleTable, slot)) {
-            record->changedSlots.push_back({slot, slotOf(shadowRules_, slot), slotOf(form.ruleTable, slot)});
-            setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
-        }
-    }
+    lookedAt(form);
     record->changedSlots.shrink_to_fit();
     record->totalAfter = form.ruleTotal;
     shadowTotal_ = form.ruleTotal;
@@ -376,6 +424,7 @@ bool MachineHistory::undo(Form1 &form)
     std::shared_ptr<const Record> record = std::move(done_.back());
     done_.pop_back();
     record->apply(form, shadowTape_, shadowRules_, shadowTotal_, false);
+    lookedAt(form);
     undone_.push_back(std::move(record));
     return true;
 }
@@ -388,6 +437,7 @@ bool MachineHistory::redo(Form1 &form)
     std::shared_ptr<const Record> record = std::move(undone_.back());
     undone_.pop_back();
     record->apply(form, shadowTape_, shadowRules_, shadowTotal_, true);
+    lookedAt(form);
     done_.push_back(std::move(record));
     return true;
 }

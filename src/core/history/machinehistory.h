@@ -27,10 +27,11 @@ class Form1;
 // table and the file name.
 //
 // Undo puts back the machine as it was when the change began, redo as it
-// was when the change ended. The history compares the machine before and
-// after a change against a copy of the tape and the slots that shares their
-// texts, so it works whatever wrote the cells; typing into the boxes between
-// two changes is part of the next change's "before".
+// was when the change ended. The history keeps a copy of the tape and the
+// slots that shares their texts, and after each change compares with it only
+// the cells the tape logged as written and, when a parse rewrote any, the
+// slots; typing into the boxes between two changes is part of the next
+// change's "before".
 class MachineHistory {
 public:
     static constexpr std::size_t defaultMemoryLimit = std::size_t(64) << 20;
@@ -44,8 +45,8 @@ public:
     // A change begins and ends. A change begun inside another (a RUN
     // handled while a RUN yields) is part of the outer one. A change that
     // altered nothing leaves no record and keeps what could be redone.
-    void begin(const Form1 &form);
-    void end(const Form1 &form);
+    void begin(Form1 &form);
+    void end(Form1 &form);
     bool changing() const { return depth_ > 0; }
 
     bool canUndo() const { return depth_ == 0 && !done_.empty(); }
@@ -64,7 +65,10 @@ public:
     struct Record;
 
 private:
-    void syncShadow(const Form1 &form);
+    std::vector<int> changedCells(const Tape &tape) const;
+    bool slotsMayDiffer(const RuleTable &rules) const;
+    void lookedAt(Form1 &form);
+    void syncShadow(Form1 &form);
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
@@ -79,6 +83,10 @@ private:
     std::vector<QString> shadowTape_;
     RuleTable shadowRules_;
     int shadowTotal_ = 0;
+    // The tape's write log and the table's rewrites belong to the machine the
+    // history last looked at; a copied history compares everything once.
+    quint64 seenRewrites_ = 0;
+    bool compareAll_ = true;
 };
 
 // Opens a change for the length of a handler.

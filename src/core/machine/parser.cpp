@@ -127,11 +127,16 @@ QByteArray scratchBytes(const QString &table)
 }
 
 // Stores a field into its slot. A slot that already holds the same text is
-// left alone, so parsing an unchanged table again allocates nothing.
-void store(QString &slot, QStringView field)
+// left alone, so parsing an unchanged table again allocates nothing and
+// counts no rewrite.
+void store(RuleTable &rules, QString &slot, QStringView field)
 {
-    if (slot != field)
+    // Fields are a few characters long: compared here rather than by a call.
+    const bool same = slot.size() == field.size() && std::equal(field.begin(), field.end(), slot.constBegin());
+    if (!same) {
         slot = field.toString();
+        ++rules.rewrites;
+    }
 }
 
 // One rule line, cut at its commas. Positions count characters from 1; a
@@ -177,27 +182,27 @@ void cutLine(RuleTable &rules, int slot, QStringView text)
 
     qsizetype start = 1;
     const qsizetype comma1 = line.nextComma(start);
-    store(rules.S1[slot], line.piece(start, comma1 - start));
+    store(rules, rules.S1[slot], line.piece(start, comma1 - start));
 
     start = comma1 + 1;
     const qsizetype comma2 = line.nextComma(start);
-    store(rules.legge[slot], line.piece(start, comma2 - start));
+    store(rules, rules.legge[slot], line.piece(start, comma2 - start));
 
     start = comma2 + 1;
     const qsizetype comma3 = line.nextComma(start);
-    store(rules.scrive[slot], line.piece(start, comma3 - start));
+    store(rules, rules.scrive[slot], line.piece(start, comma3 - start));
 
     start = comma3 + 1;
     qsizetype comma4 = line.nextComma(start);
     if (comma4 == 0)
         comma4 = line.length() + 1;
-    store(rules.va[slot], line.piece(start, comma4 - start));
+    store(rules, rules.va[slot], line.piece(start, comma4 - start));
 
     if (rules.va[slot] == u"stop") {
-        store(rules.S2[slot], QStringView());
+        store(rules, rules.S2[slot], QStringView());
     } else {
         start = comma4 + 1;
-        store(rules.S2[slot], line.piece(start, line.length() + 1 - start));
+        store(rules, rules.S2[slot], line.piece(start, line.length() + 1 - start));
     }
 }
 

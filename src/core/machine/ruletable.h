@@ -21,6 +21,10 @@ struct RuleTable {
     // Grows with every parse, so that a press sees when a handler that ran
     // while it yielded parsed the table again.
     quint64 revision = 0;
+    // Grows whenever a parse changes the text of a slot, so that the undo
+    // history compares the slots only after a parse that changed some.
+    // Whatever else writes a slot counts it here too.
+    quint64 rewrites = 0;
 };
 
 } // namespace zelvo

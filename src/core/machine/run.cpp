@@ -97,7 +97,7 @@ public:
     {
         form_.Text6 = table_.stateText(table_.nextState(at));
         const QString &written = table_.symbolText(table_.action(at).write);
-        form_.tape[head] = written;
+        form_.tape.set(head, written);
         form_.Text1[Form1::headBox] = written;
     }
     void move(int delta) { form_.moveHead(delta); }
@@ -325,7 +325,7 @@ void NumberMachine::store()
         form_.Text6 = table_.stateText(state_);
     if (outcome_.steps > 0) {
         for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
-            form_.tape[cell] = symbolText(cells_[std::size_t(cell)]);
+            form_.tape.set(cell, symbolText(cells_[std::size_t(cell)]));
     }
 
     if (failedFrom_ >= 0) {

@@ -46,7 +46,7 @@ void Form1::Command7_Click()
             answer.at(i).isHighSurrogate() && i + 1 < answer.size() && answer.at(i + 1).isLowSurrogate()
                 ? 2
                 : 1;
-        tape[cell] = answer.mid(i, units);
+        tape.set(cell, answer.mid(i, units));
         i += units;
     }
 

@@ -4,30 +4,51 @@
 
 namespace zelvo {
 
-namespace {
-void check(qint64 index)
+void Tape::outside(qint64 index)
 {
-    if (!Tape::isValid(index))
-        throw Failure("cell index outside the tape: " + std::to_string(index));
-}
-} // namespace
-
-QString &Tape::operator[](qint64 index)
-{
-    check(index);
-    return cells_[std::size_t(index)];
+    throw Failure("cell index outside the tape: " + std::to_string(index));
 }
 
-const QString &Tape::operator[](qint64 index) const
+Tape &Tape::operator=(const Tape &other)
 {
-    check(index);
-    return cells_[std::size_t(index)];
+    cells_ = other.cells_;
+    written_.clear();
+    writtenAll_ = true;
+    return *this;
+}
+
+void Tape::set(qint64 index, const QString &text)
+{
+    if (!isValid(index))
+        outside(index);
+    QString &cell = cells_[std::size_t(index)];
+    // An empty text and no text at all are different cells (cell 0 starts
+    // with none), so a write that changes only that is a change.
+    if (cell.isNull() == text.isNull() && cell == text)
+        return;
+    cell = text;
+    if (writtenAll_)
+        return;
+    if (written_.size() == writeLogLimit) {
+        writtenAll_ = true;
+        written_.clear();
+        return;
+    }
+    written_.push_back(int(index));
 }
 
 void Tape::fill(const QString &text)
 {
     for (int cell = 1; cell <= lastCell; ++cell)
         cells_[std::size_t(cell)] = text;
+    written_.clear();
+    writtenAll_ = true;
+}
+
+void Tape::clearWriteLog()
+{
+    written_.clear();
+    writtenAll_ = false;
 }
 
 } // namespace zelvo

@@ -8,6 +8,10 @@ namespace zelvo {
 
 // The machine's tape: cell texts numbered 0 to 10000. Cells 1..10000 start
 // as "0" at start-up; cell 0 starts empty and nothing initialises it.
+//
+// The tape notes which cells it wrote since the log was last cleared, so the
+// undo history looks at those cells only instead of the whole tape after
+// every change.
 class Tape {
 public:
     static constexpr int firstCell = 0;
@@ -16,9 +20,21 @@ public:
 
     static constexpr bool isValid(qint64 index) { return index >= firstCell && index <= lastCell; }
 
+    Tape() = default;
+    // A tape that takes over another's cells counts them all as written.
+    Tape(const Tape &other) : cells_(other.cells_), writtenAll_(true) {}
+    Tape &operator=(const Tape &other);
+
     // The cell at index; throws Failure when index lies outside 0..10000.
-    QString &operator[](qint64 index);
-    const QString &operator[](qint64 index) const;
+    const QString &operator[](qint64 index) const
+    {
+        if (!isValid(index))
+            outside(index);
+        return cells_[std::size_t(index)];
+    }
+    // Writes the cell at index; throws Failure outside 0..10000. Writing the
+    // text a cell already holds changes nothing and is not logged.
+    void set(qint64 index, const QString &text);
 
     // Every cell, index 0..10000, for reading the tape whole.
     const std::vector<QString> &cells() const { return cells_; }
@@ -26,10 +42,25 @@ public:
     // Sets cells 1..10000 (not cell 0) to text.
     void fill(const QString &text);
 
-    friend bool operator==(const Tape &, const Tape &) = default;
+    // The cells written since clearWriteLog(), in order of writing, a cell
+    // perhaps more than once; meaningful only when !writtenAll(), which
+    // holds after fill(), a copy, or more writes than the log keeps.
+    const std::vector<int> &writeLog() const { return written_; }
+    bool writtenAll() const { return writtenAll_; }
+    void clearWriteLog();
+
+    // The same cells; the write logs do not count.
+    friend bool operator==(const Tape &a, const Tape &b) { return a.cells_ == b.cells_; }
 
 private:
+    [[noreturn]] static void outside(qint64 index);
+
+    // Beyond this many writes the log gives up and names the whole tape.
+    static constexpr std::size_t writeLogLimit = 4096;
+
     std::vector<QString> cells_ = std::vector<QString>(cellCount);  // cell texts, index 0..10000
+    std::vector<int> written_;     // cells written since the log was cleared
+    bool writtenAll_ = true;       // nothing is known of what was written: a fresh tape
 };
 
 } // namespace zelvo

@@ -78,7 +78,7 @@ bool Form1::CommitTapeWindow()
     bool onTape = true;
     for (int box = 0; box < cellBoxes; ++box) {
         if (Tape::isValid(left + box))
-            tape[left + box] = Text1[std::size_t(box)];
+            tape.set(left + box, Text1[std::size_t(box)]);
         else
             onTape = false;
     }
