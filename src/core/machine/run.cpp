@@ -251,33 +251,42 @@ template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
 {
     quint16 *const cells = cells_.data();
     const CompiledTable::Action *const table = Clamp ? &table_.action(0) : actions_.data();
-    const quint32 columns = columns_;
     const quint32 lastColumn = table_.ruleSymbols();
-    quint32 rowBase = std::min(state_, table_.ruleStates()) * columns;
+    // The loop is as short a chain as the machine allows: the head cell,
+    // the rule in the state's row, the head's next place. What it keeps
+    // besides (the step count, whether the head moved, the last rule) stays
+    // off that chain.
+    const CompiledTable::Action *row = table + std::size_t(std::min(state_, table_.ruleStates())) * columns_;
     const CompiledTable::Action *last = nullptr;
-    qint64 head = head_;
+    // The head as a pointer to its cell, and the cells it may step onto
+    // without taking the window off the tape.
+    quint16 *at = cells + head_;
+    const quint16 *const lowest = cells + lowestWindowHead;
+    const std::size_t span = std::size_t(highestWindowHead - lowestWindowHead);
+    const quint16 *const start = at;
     qint64 steps = outcome_.steps;
-    int moves = 0;
+    std::ptrdiff_t moves = 0;
     while (steps < until) {
-        const quint32 symbol = cells[head];
-        const CompiledTable::Action *const action = table + rowBase + (Clamp ? std::min(symbol, lastColumn) : symbol);
-        const qint64 next = head + action->delta;
-        if (action->kind != CompiledTable::Go || quint64(next - lowestWindowHead) > quint64(highestWindowHead - lowestWindowHead))
+        const quint32 symbol = *at;
+        const CompiledTable::Action *const action = row + (Clamp ? std::min(symbol, lastColumn) : symbol);
+        quint16 *const next = at + action->delta;
+        if (action->kind != CompiledTable::Go || std::size_t(next - lowest) > span)
             break;
-        cells[head] = action->write;
-        rowBase = action->nextRow;
+        *at = action->write;
+        row = table + action->nextRow;
+        moves |= next - at;
         last = action;
-        head = next;
-        moves |= action->delta;
+        at = next;
         ++steps;
     }
+    const qint64 head = head_ + (at - start);
     if (last) {
         // The state is the row the last rule went to; its number is the
         // compiled table's next state of that rule.
         const std::size_t index = std::size_t(last - table);
-        const quint32 row = quint32(index / columns);
-        const quint32 column = quint32(index % columns);
-        state_ = table_.nextState(table_.entry(row, column));
+        const quint32 rowNumber = quint32(index / columns_);
+        const quint32 column = quint32(index % columns_);
+        state_ = table_.nextState(table_.entry(rowNumber, column));
     }
     head_ = head;
     outcome_.steps = steps;
