@@ -61,17 +61,18 @@ QString fromDocument(const QTextDocument &document)
 
 // The whole program speaks Italian, so Qt's own words (the buttons of the
 // message and input boxes, the file dialog, the boxes' context menus) do
-// too: Qt's Italian translation is loaded once, whatever the system's
-// language. Without it installed they stay in English.
+// too: Qt's Italian translation is loaded once for the application,
+// whatever the system's language. Without it installed they stay in
+// English.
 void installQtTranslation()
 {
     QCoreApplication *application = QCoreApplication::instance();
-    static bool installed = false;
-    if (installed || !application)
+    const QString name = QStringLiteral("qtbase_it");
+    if (!application || application->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly))
         return;
-    installed = true;
     auto *translator = new QTranslator(application);
-    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    translator->setObjectName(name);
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
