@@ -10,14 +10,13 @@
 // the first presses of RUN, for comparison.
 
 #include "app/form1.h"
+#include "binarycounter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -26,19 +25,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace zelvo::bench;
+
 namespace {
-
-constexpr int lsbCell = 5000; // the counter's lowest bit; its highest is lsbCell - bits + 1
-
-// The counter: state 1 carries leftwards, state 2 walks back to the right
-// end marker B; carrying into the left marker is the overflow, and stops.
-const char *const table = "1,1,0,s,1\r\n"
-                          "1,0,1,d,2\r\n"
-                          "1,B,B,stop\r\n"
-                          "2,0,0,d,2\r\n"
-                          "2,1,1,d,2\r\n"
-                          "2,B,B,s,1\r\n"
-                          "fine\r\n";
 
 // The same machine for the hand-written loop: states 0 (carry) and
 // 1 (return), symbols 0, 1 and 2 (B).
@@ -78,22 +67,6 @@ LoopResult handLoop(int bits)
     return {steps, std::move(tape)};
 }
 
-void writeMachine(const QString &path, int bits)
-{
-    QFile program(path + QStringLiteral(".pro"));
-    if (!program.open(QIODevice::WriteOnly))
-        std::exit(1);
-    program.write(QByteArray(table) + "\r\n");
-    std::vector<char> cells(10001, '0');
-    cells[std::size_t(lsbCell - bits)] = 'B';
-    cells[std::size_t(lsbCell + 1)] = 'B';
-    QFile tape(path + QStringLiteral(".nas"));
-    if (!tape.open(QIODevice::WriteOnly))
-        std::exit(1);
-    for (int line = 0; line < 50; ++line)
-        tape.write(QByteArray(&cells[std::size_t(line * 200 + 1)], 200) + "\r\n");
-}
-
 class QuietUi : public zelvo::Ui {
 public:
     Reply messageBox(const QString &, const QString &, Buttons) override { return Reply::Ok; }
@@ -124,7 +97,7 @@ int main(int argc, char *argv[])
                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/../src/run/zelvo-run");
     QTemporaryDir folder;
     const QString base = folder.filePath(QStringLiteral("contatore"));
-    writeMachine(base, bits);
+    writeCounter(base, bits);
     constexpr int rounds = 5;
 
     // The three take turns, so that a busy machine slows them alike; the
@@ -149,18 +122,11 @@ int main(int argc, char *argv[])
         }
         {
             // zelvo-run as a program: start, load, run, report.
-            QProcess process;
-            process.setWorkingDirectory(folder.path());
-            QElapsedTimer clock;
-            clock.start();
-            process.start(runner, {QStringLiteral("--json"), QStringLiteral("--max-steps"),
-                                   QString::number(loop.steps + 10), base + QStringLiteral(".pro")});
-            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-                std::fprintf(stderr, "zelvo-run did not run: %s\n", qPrintable(runner));
+            const std::optional<ProgramRun> run = runProgram(runner, folder.path(), base, loop.steps + 10);
+            if (!run)
                 return 1;
-            }
-            keepBest(runTime, clock.nsecsElapsed());
-            result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+            keepBest(runTime, run->nanoseconds);
+            result = run->report;
         }
         {
             // The engine alone, in this process, on the loaded machine.

@@ -8,16 +8,14 @@
 // Run it under dbus-run-session, on Xvfb or QT_QPA_PLATFORM=offscreen (see
 // bench/machinemenu.sh).
 
+#include "binarycounter.h"
 #include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -27,35 +25,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace zelvo::bench;
+
 namespace {
-
-constexpr int lsbCell = 5000; // the counter's lowest bit; its highest is lsbCell - bits + 1
-
-// State 1 carries leftwards, state 2 walks back to the right end marker B;
-// carrying into the left marker is the overflow, and stops.
-const char *const table = "1,1,0,s,1\r\n"
-                          "1,0,1,d,2\r\n"
-                          "1,B,B,stop\r\n"
-                          "2,0,0,d,2\r\n"
-                          "2,1,1,d,2\r\n"
-                          "2,B,B,s,1\r\n"
-                          "fine";
-
-void writeMachine(const QString &path, int bits)
-{
-    QFile program(path + QStringLiteral(".pro"));
-    if (!program.open(QIODevice::WriteOnly))
-        std::exit(1);
-    program.write(QByteArray(table) + "\r\n");
-    std::vector<char> cells(10001, '0');
-    cells[std::size_t(lsbCell - bits)] = 'B';
-    cells[std::size_t(lsbCell + 1)] = 'B';
-    QFile tape(path + QStringLiteral(".nas"));
-    if (!tape.open(QIODevice::WriteOnly))
-        std::exit(1);
-    for (int line = 0; line < 50; ++line)
-        tape.write(QByteArray(&cells[std::size_t(line * 200 + 1)], 200) + "\r\n");
-}
 
 // A window with the counter loaded, ten steps per press.
 std::unique_ptr<zelvo::MainWindow> loadedWindow(const QString &base)
@@ -92,7 +64,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());   // the window's scratch file goes here
     const QString base = folder.filePath(QStringLiteral("contatore"));
-    writeMachine(base, bits);
+    writeCounter(base, bits);
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
 
     std::vector<double> windowRates;
@@ -118,18 +90,11 @@ int main(int argc, char *argv[])
         }
         {
             // B: zelvo-run as a program: start, load, run, report.
-            QProcess process;
-            process.setWorkingDirectory(folder.path());
-            QElapsedTimer clock;
-            clock.start();
-            process.start(runner, {QStringLiteral("--json"), QStringLiteral("--max-steps"),
-                                   QString::number(steps + 10), base + QStringLiteral(".pro")});
-            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-                std::fprintf(stderr, "zelvo-run did not run: %s\n", qPrintable(runner));
+            const std::optional<ProgramRun> run = runProgram(runner, folder.path(), base, steps + 10);
+            if (!run)
                 return 1;
-            }
-            const qint64 took = clock.nsecsElapsed();
-            const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+            const qint64 took = run->nanoseconds;
+            const QJsonObject &result = run->report;
             if (result.value(QStringLiteral("passi")).toInteger() != steps) {
                 std::fprintf(stderr, "zelvo-run ran %lld steps, the window %lld\n",
                              (long long)result.value(QStringLiteral("passi")).toInteger(), (long long)steps);
