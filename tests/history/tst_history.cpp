@@ -71,16 +71,6 @@ QString difference(const Form1 &f, const Snapshot &s)
     return QString();
 }
 
-// Moves the window so that the head stands on cell head, as arrows would.
-void placeHead(Form1 &form, int head)
-{
-    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
-    for (int k = 0; k < Form1::cellBoxes; ++k) {
-        const int cell = head - 16 + k;
-        form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
-    }
-}
-
 const QStringList symbols = {"0", "1", "x"};
 
 QString pick(QRandomGenerator &random, const QStringList &from)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "app/numbers.h"
 #include "fakeui.h"
 
 #include <QDir>
@@ -42,6 +43,17 @@ struct Machine {
 inline QString table(const QStringList &lines)
 {
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// Places the window so that its head stands on cell head, as the arrows
+// would; boxes off the tape show nothing.
+inline void placeHead(Form1 &form, int head)
+{
+    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
+    for (int k = 0; k < Form1::cellBoxes; ++k) {
+        const int cell = head - 16 + k;
+        form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
+    }
 }
 
 } // namespace zelvo::test

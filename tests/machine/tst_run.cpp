@@ -31,17 +31,6 @@ QStringList cells(const Form1 &form, int first, int count)
     return texts;
 }
 
-// Places the window so that its head stands on cell head; boxes off the
-// tape show nothing.
-void placeHead(Form1 &form, int head)
-{
-    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
-    for (int k = 0; k < Form1::cellBoxes; ++k) {
-        const int cell = head - 16 + k;
-        form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
-    }
-}
-
 // Everything a press may change.
 struct Boxes {
     explicit Boxes(const Form1 &f)

@@ -52,15 +52,6 @@ QString difference(const Form1 &f, const Snapshot &s)
     return QString();
 }
 
-void placeHead(Form1 &form, int head)
-{
-    form.Text4 = {plainNumber(head - 16), plainNumber(head), plainNumber(head + 16)};
-    for (int k = 0; k < Form1::cellBoxes; ++k) {
-        const int cell = head - 16 + k;
-        form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
-    }
-}
-
 // Presses RUN until a press ends early, as a user holding Enter would;
 // returns the number of presses, the last one included.
 int pressUntilEnd(Machine &m, int limit)

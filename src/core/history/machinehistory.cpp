@@ -416,15 +416,22 @@ void MachineHistory::end(Form1 &form)
     trim();
 }
 
+// Sets the machine to one side of a record ("after" forward, "before"
+// back), the history's copies with it.
+void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
+{
+    syncShadow(form);
+    record.apply(form, shadowTape_, shadowRules_, shadowTotal_, forward);
+    lookedAt(form);
+}
+
 bool MachineHistory::undo(Form1 &form)
 {
     if (!canUndo())
         return false;
-    syncShadow(form);
     std::shared_ptr<const Record> record = std::move(done_.back());
     done_.pop_back();
-    record->apply(form, shadowTape_, shadowRules_, shadowTotal_, false);
-    lookedAt(form);
+    replay(form, *record, false);
     undone_.push_back(std::move(record));
     return true;
 }
@@ -433,11 +440,9 @@ bool MachineHistory::redo(Form1 &form)
 {
     if (!canRedo())
         return false;
-    syncShadow(form);
     std::shared_ptr<const Record> record = std::move(undone_.back());
     undone_.pop_back();
-    record->apply(form, shadowTape_, shadowRules_, shadowTotal_, true);
-    lookedAt(form);
+    replay(form, *record, true);
     done_.push_back(std::move(record));
     return true;
 }

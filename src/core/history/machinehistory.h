@@ -69,6 +69,7 @@ private:
     bool slotsMayDiffer(const RuleTable &rules) const;
     void lookedAt(Form1 &form);
     void syncShadow(Form1 &form);
+    void replay(Form1 &form, const Record &record, bool forward);
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
