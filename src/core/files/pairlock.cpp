@@ -41,6 +41,10 @@ bool PairLock::acquire(std::chrono::milliseconds wait, QString *file, QString *r
         FileProblem problem;
         FileHandle lock = openRegular(path_, O_RDWR | O_CREAT, Links::DoNotFollow, &problem, 0600);
         if (!lock.isOpen()) {
+            // A link under the lock's name is nobody's lock: it goes, and
+            // what it points to is never opened.
+            if (nameKind(path_) == NameKind::Link && ::unlink(name.constData()) == 0)
+                continue;
             return failure(problem.error != 0 ? systemReason(problem.error) : problem.reason);
         }
         if (::flock(lock.fd(), LOCK_EX | LOCK_NB) == 0) {

@@ -166,25 +166,22 @@ LoadOutcome Form1::loadMachine(const QString &path)
     Text6 = QStringLiteral("1");
 
     // The pair is read under its lock, so that a save of it elsewhere never
-    // shows half done. A folder where the lock cannot be made (read-only,
-    // not the user's) is read all the same: nothing saves there.
-    PairLock lock(path);
-    {
+    // shows half done; a save of it that was cut short is completed or
+    // undone first, so the pair reads as wholly old or wholly new. A folder
+    // where the lock cannot be made (read-only, not the user's) is read all
+    // the same: nothing saves there.
+    std::optional<PairLock> lock;
+    if (const std::optional<QString> beside = tapeFileName(path)) {
+        lock.emplace(path);
         bool busy = false;
-        QString file;
-        if (!lock.acquire(PairLock::saveWait, &file, &outcome.reason, &busy) && busy) {
+        if (!lock->acquire(PairLock::saveWait, &outcome.file, &outcome.reason, &busy) && busy) {
             outcome.failure = F::InterruptedSave;
             return outcome;
         }
+        outcome.file.clear();
         outcome.reason.clear();
-    }
-
-    // A save of this pair that was cut short is completed or undone first,
-    // so the pair reads as wholly old or wholly new.
-    if (const std::optional<QString> beside = tapeFileName(path)) {
         PairReplacement pair(fileSystemOf(environment()), path, *beside);
-        QString file;
-        if (!pair.recover(false, &file, &outcome.reason)) {
+        if (!pair.recover(false, &outcome.file, &outcome.reason)) {
             outcome.failure = F::InterruptedSave;
             return outcome;
         }
@@ -193,6 +190,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     const ReadFile program = readMachineFile(path, programLimit);
     if (program.problem != ReadFile::Problem::None) {
         outcome.failure = program.problem == ReadFile::Problem::NotValid ? F::ProgramNotValid : F::ProgramNotFound;
+        outcome.file = path;
         outcome.reason = program.reason;
         return outcome;
     }
@@ -211,6 +209,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     const ReadFile tapeFile = readMachineFile(*tapePath, tapeLimit);
     if (tapeFile.problem != ReadFile::Problem::None) {
         outcome.failure = tapeFile.problem == ReadFile::Problem::NotValid ? F::TapeNotValid : F::TapeNotFound;
+        outcome.file = *tapePath;
         outcome.reason = tapeFile.reason;
         return outcome;
     }
@@ -224,6 +223,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     for (int n = 0; n < tapeLines; ++n) {
         if (n >= lines.size()) {
             outcome.failure = F::TapeTooShort;
+            outcome.file = *tapePath;
             return outcome;
         }
         const QString &line = lines.at(n);
