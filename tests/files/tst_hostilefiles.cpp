@@ -88,10 +88,10 @@ QByteArray journal(const QByteArray &programName, const char *programWord, const
 }
 
 // A started window with its fake dialogs.
-struct Machine {
+struct Window {
     FakeUi ui;
     std::unique_ptr<Form1> form;
-    explicit Machine(Environment environment = Environment::system())
+    explicit Window(Environment environment = Environment::system())
         : form(std::make_unique<Form1>(ui, std::move(environment)))
     {
         form->Form_Load();
@@ -164,7 +164,7 @@ private slots:
             makeLink(dir.filePath("altro.txt"), path);
         const QStringList before = entries(dir.path());
 
-        Machine m;
+        Window m;
         const LoadOutcome outcome = m.form->loadMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, failure);
         QCOMPARE(outcome.file, path);
@@ -182,7 +182,7 @@ private slots:
         writeBytes(dir.filePath("m.pro"), aliceProgram);
         writeBytes(dir.filePath("m.nas"), uniformTape('1'));
         makeFifo(dir.filePath("m.pro.giornale"));
-        Machine m;
+        Window m;
         m.form->Text2 = QStringLiteral("2,0,0,stop");
         const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, SaveOutcome::Failure::WriteFailed);
@@ -212,7 +212,7 @@ private slots:
         writeBytes(dir.filePath("m.pro"), aliceProgram);
         writeBytes(dir.filePath("m.nas"), uniformTape('1'));
         makeLink(victim, dir.filePath(name));
-        Machine m;
+        Window m;
         m.form->Text2 = QStringLiteral("2,0,0,stop");
         const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
         QVERIFY2(outcome.ok(), qPrintable(outcome.file + ": " + outcome.reason));
@@ -246,7 +246,7 @@ private slots:
         }
         Environment environment = Environment::system();
         environment.scratchFolder = dir.path();
-        Machine m(environment);
+        Window m(environment);
         m.form->Text2 = QStringLiteral("1,0,1,stop\r\nfine");
         m.form->Command1_Click();
         QCOMPARE(m.form->Text5, QString());  // the press failed before any step
@@ -282,7 +282,7 @@ private slots:
         }
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        Machine m;
+        Window m;
         m.form->Text2 = QStringLiteral("2,0,0,stop");
         const SaveOutcome outcome = m.form->saveMachine(program);
         QVERIFY2(outcome.ok(), qPrintable(outcome.file + ": " + outcome.reason));
@@ -408,7 +408,7 @@ private slots:
         const QStringList before = entries(folder);
 
         for (const bool save : {false, true}) {
-            Machine m;
+            Window m;
             if (save) {
                 m.form->Text2 = QStringLiteral("3,0,0,stop");
                 const SaveOutcome outcome = m.form->saveMachine(folder + "/alice.pro");
@@ -442,14 +442,14 @@ private slots:
         const QString program = pathFromBytes(folder + "/C\xe0rlo.pro");
         QCOMPARE(pathBytes(program), folder + "/C\xe0rlo.pro");
         {
-            Machine m;
+            Window m;
             m.form->Text2 = QStringLiteral("2,0,0,stop");
             const SaveOutcome outcome = m.form->saveMachine(program);
             QVERIFY2(outcome.ok(), qPrintable(outcome.reason));
         }
         QCOMPARE(::access(folder + "/C\xe0rlo.pro", R_OK), 0);
         QCOMPARE(::access(folder + "/C\xe0rlo.nas", R_OK), 0);
-        Machine m;
+        Window m;
         const LoadOutcome outcome = m.form->loadMachine(program);
         QVERIFY2(outcome.ok(), qPrintable(outcome.reason));
         QCOMPARE(m.form->Text2, QStringLiteral("2,0,0,stop\r\n"));
