@@ -172,6 +172,11 @@ public:
     {
         return (QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::writeFile(path, bytes, reason);
     }
+    bool writeFileLike(const QString &path, const QByteArray &bytes, const QString &model, QString *reason) override
+    {
+        return (QFileInfo::exists(path) || allowed(path, reason))
+               && FileSystem::writeFileLike(path, bytes, model, reason);
+    }
     bool appendFile(const QString &path, const QByteArray &bytes, QString *reason) override
     {
         return (QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::appendFile(path, bytes, reason);
