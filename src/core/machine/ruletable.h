@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -26,5 +27,11 @@ struct RuleTable {
     // Whatever else writes a slot counts it here too.
     quint64 rewrites = 0;
 };
+
+// Cuts text into slots 1, 2, ... of rules, line by line up to the first line
+// that holds "fine", and returns the number of rules read. This is the
+// parse's own reading of the table, without the scratch file; a line that
+// does not parse throws Failure, leaving the slots read so far.
+int readRules(QStringView text, RuleTable &rules);
 
 } // namespace zelvo
