@@ -1,5 +1,7 @@
 #include "runimage.h"
 
+#include "export.h"
+
 #include <QColor>
 
 namespace zelvo {
@@ -69,11 +71,15 @@ QString runLegend(const RunPicture &picture)
     return lines.join(u'\n');
 }
 
-QString rowsKeptText(const RunPicture &picture)
+QString saveRunPicture(const QString &path, const RunPicture &picture, bool stateColours)
 {
-    if (picture.every <= 1)
-        return QStringLiteral("Una riga per passo, %1 passi").arg(picture.steps);
-    return QStringLiteral("Una riga ogni %1 passi (e l'ultima), %2 passi").arg(picture.every).arg(picture.steps);
+    QImage image = runImage(picture, stateColours);
+    if (image.isNull())
+        return QStringLiteral("Nessun passo da disegnare");
+    image.setText(QStringLiteral("Title"), QStringLiteral("Storia del nastro"));
+    image.setText(QStringLiteral("Description"), runEndText(picture) + QStringLiteral(". ") + rowsKeptText(picture));
+    image.setText(QStringLiteral("Legenda"), runLegend(picture));
+    return savePng(path, image);
 }
 
 } // namespace zelvo

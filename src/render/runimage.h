@@ -11,9 +11,12 @@ namespace zelvo {
 // stateColours, in the colour of the state the machine was in.
 QImage runImage(const RunPicture &picture, bool stateColours = false);
 
-// The legend of a run picture as lines "colour text" for the PNG's text
-// chunk, and the line that says which rows are kept.
+// The legend of a run picture as lines "colour text", for the PNG's text
+// chunk.
 QString runLegend(const RunPicture &picture);
-QString rowsKeptText(const RunPicture &picture);
+
+// Writes the run picture to path as PNG, its legend and the rows it keeps
+// in the file's text chunks. Returns the empty text, or what went wrong.
+QString saveRunPicture(const QString &path, const RunPicture &picture, bool stateColours = false);
 
 } // namespace zelvo

@@ -45,6 +45,7 @@ private slots:
     void tablesThatDoNotRun_data();
     void tablesThatDoNotRun();
     void legendColours();
+    void runPictureRowsKept();
 };
 
 void TestRunPicture::rowsFollowThePresses_data()
@@ -175,6 +176,16 @@ void TestRunPicture::legendColours()
         for (int j = i + 1; j < p.symbolColours.size(); ++j)
             QVERIFY(p.symbolColours[i] != p.symbolColours[j]);
     }
+}
+
+void TestRunPicture::runPictureRowsKept()
+{
+    Machine m;
+    m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
+    const RunPicture all = pictureOfRun(m.form, 10);
+    QCOMPARE(rowsKeptText(all), QStringLiteral("Una riga per passo, 10 passi"));
+    const RunPicture some = pictureOfRun(m.form, 1000, 100);
+    QCOMPARE(rowsKeptText(some), QStringLiteral("Una riga ogni %1 passi (e l'ultima), 1000 passi").arg(some.every));
 }
 
 QTEST_GUILESS_MAIN(TestRunPicture)

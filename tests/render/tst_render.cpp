@@ -85,7 +85,7 @@ private slots:
     void pngShowsTheLitState();
     void runPicturePixels_data();
     void runPicturePixels();
-    void runPictureRowsKept();
+    void runPictureFile();
     void badPaths_data();
     void badPaths();
 };
@@ -198,14 +198,19 @@ void TestRender::runPicturePixels()
     }
 }
 
-void TestRender::runPictureRowsKept()
+void TestRender::runPictureFile()
 {
     Machine m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
-    const RunPicture all = pictureOfRun(m.form, 10);
-    QCOMPARE(rowsKeptText(all), QStringLiteral("Una riga per passo, 10 passi"));
-    const RunPicture some = pictureOfRun(m.form, 1000, 100);
-    QCOMPARE(rowsKeptText(some), QStringLiteral("Una riga ogni %1 passi (e l'ultima), 1000 passi").arg(some.every));
+    const RunPicture p = pictureOfRun(m.form, 30);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("storia.png"));
+    QCOMPARE(saveRunPicture(path, p), QString());
+    const QImage read(path);
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), runImage(p).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(read.text(QStringLiteral("Legenda")), runLegend(p));
+    QCOMPARE(read.text(QStringLiteral("Description")),
+             QStringLiteral("Eseguiti tutti i passi chiesti. Una riga per passo, 30 passi"));
 }
 
 void TestRender::badPaths_data()

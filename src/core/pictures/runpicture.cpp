@@ -225,6 +225,36 @@ RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const
     return picture;
 }
 
+QString rowsKeptText(const RunPicture &picture)
+{
+    if (picture.every <= 1)
+        return QStringLiteral("Una riga per passo, %1 passi").arg(picture.steps);
+    return QStringLiteral("Una riga ogni %1 passi (e l'ultima), %2 passi").arg(picture.every).arg(picture.steps);
+}
+
+QString runEndText(const RunPicture &picture)
+{
+    switch (picture.status) {
+    case RunPicture::Status::EmptyTable:
+        return QStringLiteral("Tabella vuota");
+    case RunPicture::Status::BadTable:
+        return errorPrompt;
+    case RunPicture::Status::Drawn:
+        break;
+    }
+    switch (picture.end) {
+    case RunEnd::Finished:
+        return QStringLiteral("FINITO");
+    case RunEnd::EmptyState:
+        return QStringLiteral("STATO VUOTO");
+    case RunEnd::FailedLeft:
+    case RunEnd::FailedRight:
+        return QStringLiteral("La testina esce dal nastro");
+    default:
+        return QStringLiteral("Eseguiti tutti i passi chiesti");
+    }
+}
+
 RunPicture pictureOfRun(const Form1 &form, qint64 maxSteps, int maxRows)
 {
     return pictureRun(form.Text2, form.tape, form.head(), form.Text6, maxSteps, maxRows);

@@ -64,4 +64,9 @@ RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const
 // committed, the head and the state box.
 RunPicture pictureOfRun(const Form1 &form, qint64 maxSteps, int maxRows = defaultPictureRows);
 
+// The line that says which rows the picture keeps, and how the run ended,
+// in the program's words.
+QString rowsKeptText(const RunPicture &picture);
+QString runEndText(const RunPicture &picture);
+
 } // namespace zelvo
