@@ -1,11 +1,11 @@
 #include "app/form1.h"
-#include "../machine/machinefixture.h"
+#include "machinefixture.h"
 #include "pictures/runpicture.h"
 
 #include <QTest>
 
 using namespace zelvo;
-using zelvo::test::Machine;
+using zelvo::test::StartedForm;
 using zelvo::test::placeHead;
 using zelvo::test::table;
 
@@ -74,7 +74,7 @@ void TestRunPicture::rowsFollowThePresses()
     QFETCH(qint64, steps);
     QFETCH(RunEnd, end);
 
-    Machine m;
+    StartedForm m;
     Form1 &f = m.form;
     f.Text2 = text;
     for (int i = 0; i < tape.size(); ++i)
@@ -105,7 +105,7 @@ void TestRunPicture::rowsFollowThePresses()
 
 void TestRunPicture::longRunsKeepEveryKthRow()
 {
-    Machine m;
+    StartedForm m;
     m.form.Text2 = counter;
     const RunPicture all = pictureOfRun(m.form, 1000, 5000);
     const RunPicture some = pictureOfRun(m.form, 1000, 100);
@@ -128,7 +128,7 @@ void TestRunPicture::longRunsKeepEveryKthRow()
 
 void TestRunPicture::theMachineStaysAsItWas()
 {
-    Machine m;
+    StartedForm m;
     Form1 &f = m.form;
     f.Text2 = counter;
     const Tape before = f.tape;
@@ -154,7 +154,7 @@ void TestRunPicture::tablesThatDoNotRun()
 {
     QFETCH(QString, text);
     QFETCH(RunPicture::Status, status);
-    Machine m;
+    StartedForm m;
     m.form.Text2 = text;
     const RunPicture p = pictureOfRun(m.form, 10);
     QCOMPARE(p.status, status);
@@ -163,7 +163,7 @@ void TestRunPicture::tablesThatDoNotRun()
 
 void TestRunPicture::legendColours()
 {
-    Machine m;
+    StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,2,d,1", "1,2,3,d,1", "fine"});
     const RunPicture p = pictureOfRun(m.form, 3);
     QCOMPARE(p.symbols.size(), p.symbolColours.size());
@@ -180,7 +180,7 @@ void TestRunPicture::legendColours()
 
 void TestRunPicture::runPictureRowsKept()
 {
-    Machine m;
+    StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
     const RunPicture all = pictureOfRun(m.form, 10);
     QCOMPARE(rowsKeptText(all), QStringLiteral("Una riga per passo, 10 passi"));

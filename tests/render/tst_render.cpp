@@ -1,4 +1,4 @@
-#include "../machine/machinefixture.h"
+#include "machinefixture.h"
 #include "diagrampainter.h"
 #include "export.h"
 #include "runimage.h"
@@ -10,7 +10,7 @@
 #include <QXmlStreamReader>
 
 using namespace zelvo;
-using zelvo::test::Machine;
+using zelvo::test::StartedForm;
 using zelvo::test::table;
 
 namespace {
@@ -172,7 +172,7 @@ void TestRender::runPicturePixels()
 {
     QFETCH(bool, stateColours);
     // Writes 1 2 1 2 ... to the right, then turns back over them.
-    Machine m;
+    StartedForm m;
     Form1 &f = m.form;
     f.Text2 = table({"1,0,1,d,2", "2,0,2,d,3", "3,0,1,d,4", "4,0,0,s,5", "5,1,1,s,5", "5,2,2,s,5", "5,0,0,stop",
                      "fine"});
@@ -200,7 +200,7 @@ void TestRender::runPicturePixels()
 
 void TestRender::runPictureFile()
 {
-    Machine m;
+    StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
     const RunPicture p = pictureOfRun(m.form, 30);
     QTemporaryDir dir;
