@@ -66,6 +66,26 @@ private slots:
     }
     void cleanup() { window_.reset(); }
 
+    // Every control and menu item that reaches a handler, and every box
+    // the user can type into, stands for an action, so that the core and
+    // not the window decides when it may be used.
+    void everyCommandHasAnAction()
+    {
+        QStringList without;
+        Form1 &form = window_->form();
+        for (const ControlSpec &spec : form1Controls(form)) {
+            const bool typed = (spec.kind == ControlSpec::Kind::TextBox || spec.kind == ControlSpec::Kind::TextArea)
+                               && spec.text && !(spec.flags & (ControlSpec::ReadOnly | ControlSpec::Locked));
+            if ((spec.click || spec.change || typed) && !spec.action)
+                without << spec.name;
+        }
+        for (const MenuSpec &spec : form1Menus(form)) {
+            if (spec.click && !spec.action)
+                without << spec.name;
+        }
+        QCOMPARE(without, QStringList());
+    }
+
     void startUp()
     {
         QCOMPARE(notFollowing(), QStringList());
