@@ -184,6 +184,7 @@ void MainWindow::syncFromModel()
     if (!ui_.quitRequested()) {
         for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
             window->syncFromModel();
+        syncPictureWindows();
     }
 
     syncing_ = wasSyncing;

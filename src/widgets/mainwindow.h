@@ -28,6 +28,8 @@ namespace zelvo {
 
 struct ControlSpec;
 class AuxWindowWidget;
+class DiagramWindow;
+class RunPictureWindow;
 class PictureView;
 class ShapeControl;
 
@@ -50,6 +52,8 @@ public:
 
     Form1 &form() { return form_; }
     QtUi &qtUi() { return ui_; }
+    DiagramWindow &diagramWindow() { return *diagramWindow_; }
+    RunPictureWindow &runPictureWindow() { return *runPictureWindow_; }
 
     // Shows the model's current state in every widget. A widget is set only
     // where its value differs from the model, so the caret of a box being
@@ -99,6 +103,9 @@ private:
     };
 
     void buildMenus();
+    void buildPictureWindows();              // picturewindows.cpp: Diagramma, Storia del nastro, Esporta immagine
+    void syncPictureWindows();               // the diagram follows the machine
+    int firedRule() const;                   // the rule slot that last fired, 0 none
     void buildControls(QWidget *client);
 
     // The run to the end: its timer and the Esc key, made once; the timer
@@ -154,6 +161,8 @@ private:
 
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
+    std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
+    std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro"
 };
 
 template <typename Handler>
