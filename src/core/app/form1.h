@@ -195,6 +195,7 @@ public:
 private:
     bool showWindow();               // cells to boxes up to the first cell off the tape; false there
     bool startRun(RunOutcome &outcome);
+    void boundTape(RunOutcome &outcome) const;
     void showRunEnd(const RunOutcome &outcome);
     void refreshWindowOnTape();      // refresh showing boxes off the tape empty
 
@@ -211,5 +212,9 @@ private:
 // The error box of RUN and CALCOLA.
 inline const QString errorPrompt = QStringLiteral("Si e' verificato un errore, controllare la tabella degli stati");
 inline const QString errorTitle = QStringLiteral("ERRORE");
+// The error box of a run whose tape went past Tape::textLimit characters.
+inline const QString tapeTooLongPrompt =
+    QStringLiteral("Il nastro supera 16777216 caratteri in tutto: una regola scrive simboli troppo lunghi. "
+                   "Esecuzione fermata");
 
 } // namespace zelvo

@@ -16,6 +16,7 @@ enum class RunEnd {
     BadTable,    // the table does not parse (or the scratch file failed): the error box
     FailedLeft,  // the head or the window went past cell 0: the error box
     FailedRight, // the head or the window went past cell 10000: the error box
+    TapeTooLong, // the text on the tape went past Tape::textLimit: the error box with its reason
 };
 
 // What a run of one or more RUN presses did.
@@ -26,7 +27,11 @@ struct RunOutcome {
     bool headOffTape = false; // FailedLeft/FailedRight: the head itself lay off the tape when the
                               // rules were searched (otherwise a move took the window past the end)
 
-    bool failed() const { return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight; }
+    bool failed() const
+    {
+        return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight
+               || end == RunEnd::TapeTooLong;
+    }
 };
 
 // One executed step, as a trace reports it.
