@@ -7,7 +7,7 @@
 #include "grading.h"
 #include "machine/runoutcome.h"
 #include "output.h"
-#include "scratchfolder.h"
+#include "machine/scratchfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -449,7 +449,7 @@ int main(int argc, char *argv[])
     // alone, so that runs started side by side in one folder never read each
     // other's tables. Without it nothing runs: the current folder is no
     // place for it.
-    run::ScratchFolder scratch;
+    ScratchFolder scratch;
     if (!scratch.isValid()) {
         say(QStringLiteral("impossibile creare la cartella di lavoro ") + run::quoted(scratch.wanted())
             + QStringLiteral(": ") + scratch.error() + QStringLiteral(" (nessuna macchina eseguita)"));

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "app/failure.h"
+#include "machine/scratchfolder.h"
 #include "artwork.h"
 #include "auxwindows.h"
 #include "controls.h"
@@ -123,6 +124,22 @@ void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std:
     }
 }
 
+// The window's surroundings: RUN and CALCOLA write the scratch file "stati"
+// into a folder of this window alone, never into the current folder, which
+// may be one the user cannot write or hold a file of that name. Should no
+// such folder be made (no temporary folder to write in), the current folder
+// is the last resort.
+Environment windowEnvironment(const ScratchFolder &scratch)
+{
+    Environment environment = Environment::system();
+    if (scratch.isValid())
+        environment.scratchFolder = scratch.path();
+    else
+        qWarning("Zelvo Pro: impossibile creare la cartella di lavoro %s: %s", qPrintable(scratch.wanted()),
+                 qPrintable(scratch.error()));
+    return environment;
+}
+
 void setColours(QWidget *widget, Colour back, Colour fore)
 {
     QPalette palette = widget->palette();
@@ -220,7 +237,9 @@ void MainWindow::openMachine(const QString &path)
     syncFromModel();
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(ui_)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui_(this), scratch_(std::make_unique<ScratchFolder>()),
+      form_(ui_, windowEnvironment(*scratch_))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Macchina di Turing - Zelvo Pro."));

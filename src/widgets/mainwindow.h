@@ -26,6 +26,7 @@ struct ControlSpec;
 class AuthorWindow;
 class ManualWindow;
 class PictureView;
+class ScratchFolder;
 class ShapeControl;
 class SplashTag;
 
@@ -106,6 +107,7 @@ private:
     void userTyped(TextBinding &binding);
 
     QtUi ui_;
+    std::unique_ptr<ScratchFolder> scratch_; // the folder of this window's scratch file "stati"
     Form1 form_;
     QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
     bool syncing_ = false;                   // the window itself is setting widgets

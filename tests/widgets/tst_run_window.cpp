@@ -1,12 +1,16 @@
 #include "mainwindow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,8 +22,6 @@ class TestRunWindow : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder_;   // the scratch file "stati" lands here
-    QString previousFolder_;
     std::unique_ptr<MainWindow> window_;
 
     template <typename T>
@@ -36,19 +38,12 @@ private:
 private slots:
     void initTestCase()
     {
-        previousFolder_ = QDir::currentPath();
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
         window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    void cleanupTestCase()
-    {
-        window_.reset();
-        QDir::setCurrent(previousFolder_);
-    }
+    void cleanupTestCase() { window_.reset(); }
 
     void workedExampleRunsToFinito()
     {
@@ -93,6 +88,90 @@ private slots:
         for (int k = 0; k < moved.size(); ++k)
             QCOMPARE(cell(13 + k)->text(), moved.at(k));
         QVERIFY(control<QPlainTextEdit>(QStringLiteral("Text6"))->toPlainText().isEmpty());
+    }
+
+    // RUN and CALCOLA keep their scratch file out of the folder the window
+    // was started from: one the user cannot write (here a folder in the way
+    // of the file's name, which no write gets past, root's included) does
+    // not turn a good table into the error box, and a file of the user's
+    // called "stati" is left as it was.
+    void scratchFileStaysOutOfCurrentFolder_data()
+    {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("current folder not writable there") << true;
+        QTest::newRow("user's own file named stati") << false;
+    }
+    void scratchFileStaysOutOfCurrentFolder()
+    {
+        QFETCH(bool, folderInTheWay);
+        const QString here = QDir::current().filePath(QStringLiteral("stati"));
+        const QByteArray mine("il mio file\r\n");
+        QFile::remove(here);
+        if (folderInTheWay) {
+            QVERIFY(QDir::current().mkdir(QStringLiteral("stati")));
+        } else {
+            QFile file(here);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(mine);
+        }
+        Form1 &form = window_->form();
+        form.Text2 = QStringLiteral("1,%1,1,stop\r\nfine").arg(form.tape[form.head()]);
+        form.Text6 = QStringLiteral("1");
+        form.Text5.clear();
+        window_->syncFromModel();
+        // Every error box is counted and answered, so that a fault shows as
+        // a failure rather than a window waiting for OK.
+        int errorBoxes = 0;
+        QTimer answer;
+        answer.setInterval(5);
+        connect(&answer, &QTimer::timeout, this, [&errorBoxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++errorBoxes;
+                box->accept();
+            }
+        });
+        answer.start();
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+        const QString afterRun = control<QLineEdit>(QStringLiteral("Text5"))->text();
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command6")), Qt::LeftButton);
+        QByteArray left;
+        if (QFile file(here); !folderInTheWay && file.open(QIODevice::ReadOnly))
+            left = file.readAll();
+        if (folderInTheWay)
+            QDir::current().rmdir(QStringLiteral("stati"));
+        else
+            QFile::remove(here);
+        answer.stop();
+        QCOMPARE(errorBoxes, 0);
+        QCOMPARE(afterRun, QStringLiteral("FINITO"));
+        if (!folderInTheWay)
+            QCOMPARE(left, mine);
+
+        // The scratch file is in a folder of the window alone, readable by
+        // its owner only.
+        const QFileInfo folder(form.environment().scratchFolder);
+        QVERIFY(folder.isDir());
+        QVERIFY(folder.absoluteFilePath() != QDir::current().absolutePath());
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                         | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QVERIFY(QFileInfo(folder.absoluteFilePath() + QStringLiteral("/stati")).isFile());
+    }
+
+    // The folder goes with the window.
+    void scratchFolderGoesWithWindow()
+    {
+        QString path;
+        {
+            MainWindow other;
+            path = other.form().environment().scratchFolder;
+            other.form().Text2 = QStringLiteral("1,0,1,stop\r\nfine");
+            other.form().Command1_Click();
+            QCOMPARE(other.form().Text5, QStringLiteral("FINITO"));
+            QVERIFY(QFileInfo(path + QStringLiteral("/stati")).isFile());
+        }
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 

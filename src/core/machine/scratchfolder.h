@@ -3,12 +3,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace zelvo::run {
+namespace zelvo {
 
-// The folder of this run alone, where the parse writes its scratch file
-// "stati", so that runs started side by side never read each other's tables.
-// It is removed when the run ends, whether it returns or is ended by SIGINT,
-// SIGTERM or SIGHUP.
+// A folder of this process alone, where the parse writes its scratch file
+// "stati": zelvo-run's runs and the windows started side by side never read
+// each other's tables, a folder the user cannot write (the examples'
+// folder of the package) does not stop RUN, and no file called "stati" of
+// the user's is overwritten. It is made new, readable by its owner alone,
+// under TMPDIR or /tmp, and never through a name that is already there (a
+// symbolic link included). It is removed when the process ends, whether it
+// returns or is ended by SIGINT, SIGTERM or SIGHUP.
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -28,4 +32,4 @@ private:
     QTemporaryDir folder_;
 };
 
-} // namespace zelvo::run
+} // namespace zelvo
