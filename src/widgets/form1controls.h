@@ -1,10 +1,10 @@
+// The control table of the main window: every control, its place and what it binds to.
 #pragma once
 
 #include "app/colour.h"
 #include "controls.h"
 #include "twips.h"
 
-#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -50,6 +50,7 @@ struct ControlSpec {
         Etched = 1 << 9,       // a line with a white highlight one pixel below
         HandCursor = 1 << 10,  // the pointing hand over it
         StepsCursor = 1 << 11, // the steps-per-RUN cursor over it
+        FitNumber = 1 << 12,   // a text area whose number is always shown whole (the step counter)
     };
 
     struct Range {
@@ -84,25 +85,11 @@ struct ControlSpec {
     const Colour *fill = nullptr;    // a shape's fill, a label's background
     void (Form1::*click)() = nullptr;               // button or image click
     std::function<void(Form1 &, int)> change;       // scroll bar or check box change
+    QKeySequence shortcut;           // a key anywhere in the window that clicks it (an image)
 };
 
 // Every control of the main window `Form1`, bound to form's fields.
 std::vector<ControlSpec> form1Controls(Form1 &form);
-
-// One item of the menu bar: a menu (no handler) or a command. Its
-// accessible name is its caption without the "&".
-struct MenuSpec {
-    QString name;                    // objectName
-    QString caption;                 // with "&" before its mnemonic letter
-    QString menu;                    // the menu it belongs to; empty: the bar itself
-    QKeySequence shortcut;
-    void (Form1::*click)() = nullptr;
-    const QString *text = nullptr;   // a caption the program changes, with its "&"
-    bool (*enabled)(const Form1 &) = nullptr; // when it can be chosen; none: always
-};
-
-// The menu bar of `Form1`, menus before their items, bound to form's fields.
-std::vector<MenuSpec> form1Menus(Form1 &form);
 
 // The controls that a run to the end holds still: the actions that change
 // the machine (disabled) and the boxes the presses read (read-only).

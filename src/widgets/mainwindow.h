@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/failure.h"
 #include "app/form1.h"
+#include "appsetup.h"
 #include "qtui.h"
 
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -19,25 +22,27 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 
 namespace zelvo {
 
 struct ControlSpec;
-class AuthorWindow;
-class ManualWindow;
+class AuxWindowWidget;
 class PictureView;
 class ScratchFolder;
 class ShapeControl;
-class SplashTag;
 
-// The font of the window's controls: "MS Sans Serif" 8.25 points or the
-// nearest plain sans-serif font, bold or not. The program's dialogs use it
-// too.
-QFont designedFont(bool bold);
+// The auxiliary windows of form, in the order they are shown in
+// (form1windows.cpp).
+std::vector<std::unique_ptr<AuxWindowWidget>> form1AuxWindows(Form1 &form);
 
 // The main window "Macchina di Turing - Zelvo Pro.": shows the Form1 model
 // and forwards the user's typing and clicks to it. Every control carries
 // its model name as objectName ("Text1(16)", "Command1", "HScroll2", ...).
+// Its parts live by job: mainwindow.cpp (making, events), controlfactory.cpp
+// (controls from the control table), menubar.cpp (menus from menus.h),
+// binding.cpp (boxes bound to the model, syncFromModel), runtoenddriver.cpp
+// (the run to the end) and form1windows.cpp (the auxiliary windows).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -88,9 +93,13 @@ private:
     };
 
     void buildMenus();
-    void runSlice();                         // one slice of a run to the end
     void buildControls(QWidget *client);
-    void placeOnScreen();
+
+    // The run to the end: its timer and the Esc key, made once; the timer
+    // started when a handler began a run; one slice at each tick.
+    void setUpRunDriver();
+    void driveRunToEnd();
+    void runSlice();
 
     // Builds one control of the table under parent, bound to the model.
     QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
@@ -104,6 +113,7 @@ private:
     void forward(Handler &&handler);
 
     void showText(TextBinding &binding);
+    void showTypedCells();
     void userTyped(TextBinding &binding);
 
     QtUi ui_;
@@ -116,6 +126,7 @@ private:
     std::vector<MenuBinding> menuItems_;
     std::vector<QWidget *> runLocked_;       // held still while a run to the end goes on
     bool runLockShown_ = false;              // those controls are held now
+    QShortcut *stopKey_ = nullptr;           // Esc, on while a run to the end goes on
     QTimer runTimer_;                        // drives a run to the end, a slice at each tick
     QElapsedTimer runShown_;                 // since the window last showed the run
     bool slicing_ = false;                   // a slice is under way (its error box is open)
@@ -123,6 +134,7 @@ private:
     std::vector<TextBinding> texts_;
     std::vector<CaptionBinding> captions_;
     std::array<QLineEdit *, Form1::cellBoxes> text1_{};
+    std::bitset<Form1::cellBoxes> typedShown_;   // the cell boxes shown as typed and not stored
     std::array<QLineEdit *, 3> text4_{};
     QPlainTextEdit *text2_ = nullptr;
     QPushButton *command1_ = nullptr;
@@ -139,9 +151,21 @@ private:
     Colour label7Colour_;                    // Label7 colour as shown
 
     // The auxiliary windows: top-level, without owner, one of each.
-    std::unique_ptr<SplashTag> form3_;       // the splash tag Form3
-    std::unique_ptr<ManualWindow> form2_;    // the manual form2
-    std::unique_ptr<AuthorWindow> autore_;   // the author window Autore
+    std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
 };
+
+template <typename Handler>
+void MainWindow::forward(Handler &&handler)
+{
+    if (ui_.quitRequested())
+        return;
+    try {
+        handler();
+    } catch (const Failure &failure) {
+        qWarning("Zelvo Pro: errore non gestito: %s", failure.what());
+    }
+    syncFromModel();
+    driveRunToEnd();
+}
 
 } // namespace zelvo

@@ -365,16 +365,17 @@ private slots:
                  qPrintable(again.lines.value(0)));
     }
 
-    // A failed save says which file could not be written, and why.
+    // A failed save says which file could not be written, and why, the
+    // system's reason in Italian too.
     void saveThatFails_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("blocking");  // a folder made beforehand, or none
         QTest::addColumn<QString>("said");
         QTest::newRow("missing folder") << "no/such/folder/end.pro" << ""
-                                        << "non riuscito: no/such/folder/end.pro: No such file or directory";
+                                        << "non riuscito: no/such/folder/end.pro: file o cartella inesistente";
         QTest::newRow("the tape's name taken by a folder") << "end.pro" << "end.nas"
-                                                           << "non riuscito: end.nas: Is a directory";
+                                                           << "non riuscito: end.nas: e' una cartella";
     }
 
     void saveThatFails()

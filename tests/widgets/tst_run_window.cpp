@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -156,6 +159,44 @@ private slots:
                                          | QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
         QVERIFY(QFileInfo(folder.absoluteFilePath() + QStringLiteral("/stati")).isFile());
+    }
+
+    // Every count up to 10^15 shows whole in the counter's box: no digit
+    // lies outside the box, at a size still readable, while the box's text
+    // stays the number the program reads back.
+    void counterShowsWholeCount_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("0") << "0";
+        QTest::newRow("5 digits") << "99999";
+        QTest::newRow("7 digits, a 22-bit counter run to the end") << "4194280";
+        QTest::newRow("9 digits") << "208858830";
+        QTest::newRow("13 digits") << "1000000000000";
+        QTest::newRow("10^15, 16 digits") << "1000000000000000";
+        QTest::newRow("16 nines") << "9999999999999999";
+    }
+    void counterShowsWholeCount()
+    {
+        QFETCH(QString, count);
+        window_->form().Text7 = count + QStringLiteral("\r\n");
+        window_->syncFromModel();
+        auto *box = control<QPlainTextEdit>(QStringLiteral("Text7"));
+        QCOMPARE(box->toPlainText(), count + u'\n');
+        QVERIFY(box->font().pixelSize() >= 6);
+        const QTextBlock block = box->document()->firstBlock();
+        const QRectF place = box->document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        QVERIFY(layout && layout->lineCount() >= 1 && layout->lineCount() <= 2);
+        const QRectF shown = QRectF(box->viewport()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        qsizetype digits = 0;
+        for (int k = 0; k < layout->lineCount(); ++k) {
+            const QTextLine line = layout->lineAt(k);
+            QRectF ink = line.naturalTextRect().translated(place.topLeft());
+            ink.setHeight(line.ascent() + line.descent());
+            QVERIFY2(shown.contains(ink), qPrintable(QStringLiteral("line %1 of %2 lies outside the box").arg(k).arg(count)));
+            digits += line.textLength();
+        }
+        QCOMPARE(digits, count.size());
     }
 
     // The folder goes with the window.
