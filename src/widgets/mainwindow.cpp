@@ -1,6 +1,9 @@
 // The main window: its making, where it stands on screen, and the events it forwards to the model.
 #include "mainwindow.h"
 
+#include "diagramwindow.h"
+#include "runpicturewindow.h"
+
 #include "artwork.h"
 #include "machine/scratchfolder.h"
 #include "auxwindows.h"
@@ -68,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     installQtTranslation();
 
     buildMenus();
+    buildPictureWindows();
     auto *client = new FormSurface;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(pixels(clientWidth), pixels(clientHeight));

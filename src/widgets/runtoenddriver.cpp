@@ -23,7 +23,7 @@ void MainWindow::setUpRunDriver()
     stopKey->setEnabled(false);
     stopKey_ = stopKey;
     connect(stopKey, &QShortcut::activated, this, [this] {
-        if (form_.runToEnd.active)
+        if (allowed(form_, Action::StopRunToEnd))
             forward([this] { form_.stopRunToEnd(); });
     });
 }

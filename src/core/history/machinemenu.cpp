@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 namespace zelvo {
@@ -8,6 +9,8 @@ namespace zelvo {
 // yielding, a run to the end).
 void Form1::Annulla_Click()
 {
+    if (!allowed(*this, Action::Undo))
+        return;
     history.recordTyping(*this);
     history.undo(*this);
 }
@@ -17,6 +20,8 @@ void Form1::Annulla_Click()
 // Ripeti keeps the typing rather than writing over it.
 void Form1::Ripeti_Click()
 {
+    if (!allowed(*this, Action::Redo))
+        return;
     history.recordTyping(*this);
     history.redo(*this);
 }
