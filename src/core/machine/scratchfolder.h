@@ -12,7 +12,11 @@ namespace zelvo {
 // the user's is overwritten. It is made new, readable by its owner alone,
 // under TMPDIR or /tmp, and never through a name that is already there (a
 // symbolic link included). It is removed when the process ends, whether it
-// returns or is ended by SIGINT, SIGTERM or SIGHUP.
+// returns, is ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM,
+// SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) or crashes
+// (SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL). SIGPIPE, the reader of
+// standard output gone, ends the process as a failed write does: exit
+// status 74.
 class ScratchFolder {
 public:
     ScratchFolder();
