@@ -1,7 +1,9 @@
 #include "output.h"
 
+
 #include "app/form1.h"
 #include "app/numbers.h"
+#include "machine/sametext.h"
 #include "outcomes.h"
 
 namespace zelvo::run {
@@ -84,7 +86,7 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
 
     auto isBlank = [&](int cell) {
         const QString &text = form.tape[cell];
-        return text.isEmpty() || text == blank;
+        return text.isEmpty() || sameText(text, blank);  // ERASE's cells share the blank's characters
     };
     int first = Tape::firstCell;
     while (first <= Tape::lastCell && isBlank(first))

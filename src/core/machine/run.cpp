@@ -128,8 +128,19 @@ public:
         } else {
             cells_.resize(Tape::cellCount);
             const std::vector<QString> &tape = form.tape.cells();
-            for (std::size_t cell = 0; cell < cells_.size(); ++cell)
-                cells_[cell] = quint16(symbolId(tape[cell]));
+            // Cells written together (ERASE, a load) share their texts'
+            // characters: a cell that shares them with the one before has
+            // its number.
+            const QString *previous = &tape[0];
+            quint16 id = quint16(symbolId(*previous));
+            cells_[0] = id;
+            for (std::size_t cell = 1; cell < cells_.size(); ++cell) {
+                const QString &text = tape[cell];
+                if (text.constData() != previous->constData() || text.size() != previous->size())
+                    id = quint16(symbolId(text));
+                cells_[cell] = id;
+                previous = &text;
+            }
         }
         kept.tapeRevision = 0;
         // At most 255 + 255 + 10001 symbols: they fit the cells' 16 bits.
