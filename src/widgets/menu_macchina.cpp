@@ -14,13 +14,13 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Macchina", .caption = "&Macchina"},
         {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
          .click = &Form1::Esegui_Click, .text = &form.Esegui,
-         .enabled = [](const Form1 &f) { return f.runToEnd.active || !f.history.changing(); }},
+         .action = Action::RunToEnd},
         {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
-         .enabled = [](const Form1 &f) { return f.history.canUndo(); }},
+         .action = Action::Undo},
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
-         .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
+         .action = Action::Redo},
     };
 }
 
