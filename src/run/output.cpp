@@ -1,6 +1,5 @@
 #include "output.h"
 
-
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "machine/sametext.h"
