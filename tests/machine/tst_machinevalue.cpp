@@ -37,7 +37,7 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(into.form.Text4, f.Text4);
         QCOMPARE(into.form.Text1, f.Text1);
-        QCOMPARE(into.form.Command1, QStringLiteral("RUN 4"));
+        QCOMPARE(into.form.Command1, f.Command1);
     }
 
     // Each part that differs is named, and nothing else.
