@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_run_arguments)
+((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_run_arguments fuzz_morphett fuzz_yaml fuzz_jff)
 build=${ZELVO_FUZZ_BUILD:-$root/build-fuzz}
 
 if ! command -v clang++ >/dev/null; then
@@ -30,7 +30,8 @@ cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 # steps a press, sixteen presses), each pair as program, NUL, tape.
 generated=$build/seeds-generated
 rm -rf "$generated"
-mkdir -p "$generated/fuzz_table" "$generated/fuzz_files" "$generated/fuzz_number" "$generated/fuzz_run_arguments"
+mkdir -p "$generated/fuzz_table" "$generated/fuzz_files" "$generated/fuzz_number" "$generated/fuzz_run_arguments" \
+    "$generated/fuzz_morphett" "$generated/fuzz_yaml" "$generated/fuzz_jff"
 for program in "$root"/examples/*.pro; do
     name=$(basename "$program" .pro)
     { printf '\x09\x0f'; cat "$program"; } >"$generated/fuzz_table/$name"

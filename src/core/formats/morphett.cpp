@@ -119,6 +119,9 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         }
     };
     for (const Line &rule : rules) {
+        // The rules of a halt state never run: what they name cannot occur.
+        if (isHalt(rule.state))
+            continue;
         for (const QString &s : {rule.state, rule.next}) {
             if (s != wildcard && !seenStates.contains(s)) {
                 seenStates.insert(s);

@@ -267,8 +267,21 @@ Import translate(const SourceMachine &machine)
     }
     if (machine.halting.contains(machine.start) && !haltStates.contains(machine.start))
         haltStates.prepend(machine.start);
+    // The symbols in the order the rules name them, so that the same rules
+    // give the same halt rules whatever order the file named them in.
+    QStringList alphabet{machine.blank};
+    for (const Transition &t : machine.transitions) {
+        for (const QString &s : {t.read, t.write}) {
+            if (!alphabet.contains(s))
+                alphabet << s;
+        }
+    }
+    for (const QString &s : machine.symbols) {
+        if (!alphabet.contains(s))
+            alphabet << s;
+    }
     for (const QString &h : haltStates) {
-        for (const QString &symbol : machine.symbols)
+        for (const QString &symbol : alphabet)
             lines << stateName[h] + u',' + sym(symbol) + u',' + sym(symbol) + QStringLiteral(",stop");
         notes << QStringLiteral("lo stato %1 ferma la macchina con un passo in piu': riscrive il simbolo che legge e si ferma")
                      .arg(quoted(stateName[h]));
