@@ -119,6 +119,8 @@ QString textLine(const Report &report)
         fields << QStringLiteral("inizio=-") << QStringLiteral("fine=-");
     }
     fields << QStringLiteral("nastro=") + quoted(report.cells.join(QString()));
+    if (report.renamings)
+        fields << QStringLiteral("rinominati=") + quoted(report.renamings->join(QStringLiteral("; ")));
     return fields.join(u' ');
 }
 
@@ -141,6 +143,12 @@ QString jsonLine(const Report &report)
            << QStringLiteral("\"fine\":") + jsonNumber(report.last)
            << QStringLiteral("\"nastro\":") + jsonString(report.cells.join(QString()))
            << QStringLiteral("\"celle\":[") + cells.join(u',') + u']';
+    if (report.renamings) {
+        QStringList renamings;
+        for (const QString &renaming : *report.renamings)
+            renamings << jsonString(renaming);
+        fields << QStringLiteral("\"rinominati\":[") + renamings.join(u',') + u']';
+    }
     return u'{' + fields.join(u',') + u'}';
 }
 
