@@ -1,4 +1,5 @@
-// The Macchina menu: the run to the end, Annulla and Ripeti.
+// The Macchina menu: the run to the end, Annulla and Ripeti, Importa… and
+// Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -21,6 +22,9 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
          .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
+        {.name = "Importa", .caption = QStringLiteral("&Importa\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
+         .enabled = [](const Form1 &f) { return !f.runToEnd.active && !f.history.changing(); }},
+        {.name = "Esporta", .caption = QStringLiteral("E&sporta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click},
     };
 }
 

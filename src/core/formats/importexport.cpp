@@ -186,6 +186,16 @@ Format chosenFormat(const QString &path, int filter, bool save)
 
 } // namespace
 
+void Form1::Importa_Click()
+{
+    importClick(*this);
+}
+
+void Form1::Esporta_Click()
+{
+    exportClick(*this);
+}
+
 void importClick(Form1 &form)
 {
     int filter = 0;
