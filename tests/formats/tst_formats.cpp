@@ -124,9 +124,10 @@ ModelRun runYamlModel(const QByteArray &file, qint64 limit)
         YAML::Node instruction;
         bool found = false;
         for (auto it = entries.begin(); it != entries.end(); ++it) {
-            bool match = it->first.IsScalar() && scalar(it->first) == symbol;
-            if (it->first.IsSequence()) {
-                for (const YAML::Node &s : it->first)
+            const YAML::Node key = it->first;
+            bool match = key.IsScalar() && scalar(key) == symbol;
+            if (key.IsSequence()) {
+                for (const YAML::Node s : key)
                     match = match || scalar(s) == symbol;
             }
             if (match) {

@@ -35,7 +35,7 @@ void answerFileDialog(const QString &path, int filter, QStringList *filtersSeen)
         *filtersSeen = dialog->nameFilters();
         dialog->selectNameFilter(dialog->nameFilters().value(filter));
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();  // public there, and virtual
     });
     timer->start(20);
 }

@@ -251,6 +251,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
     // two that apply to the same symbol make a nondeterministic machine.
     std::map<std::pair<QString, QString>, const Edge *> exact;  // (state, symbol)
     QHash<QString, const Edge *> wild;                           // state -> the "~" transition
+    QHash<QString, const Edge *> anyExact;                       // state -> one of its other transitions
     auto same = [](const Edge *a, const Edge &b) {
         return a->read == b.read && a->write == b.write && a->move == b.move && a->to == b.to;
     };
@@ -265,12 +266,8 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
         const Edge *clash = nullptr;
         if (read == any) {
             clash = wild.value(from, nullptr);
-            if (!clash) {
-                for (const auto &[key, other] : exact) {
-                    if (key.first == from)
-                        clash = other;
-                }
-            }
+            if (!clash)
+                clash = anyExact.value(from, nullptr);
         } else {
             const auto found = exact.find({from, read});
             clash = found != exact.end() ? found->second : wild.value(from, nullptr);
@@ -283,8 +280,10 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
                                          .arg(quoted(storableText(from))).arg(clash->line).arg(edge.line));
         if (read == any)
             wild.insert(from, &edge);
-        else
+        else {
             exact.emplace(std::make_pair(from, read), &edge);
+            anyExact.insert(from, &edge);
+        }
     }
     for (const QString &state : leavingFinal)
         machine.notes << QStringLiteral("le transizioni che escono dallo stato finale %1 non si usano: la macchina si ferma "

@@ -153,12 +153,40 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         qsizetype state, symbol;
         Transition transition;
     };
+    // Only the symbols some rule can read are looked up: a state with a
+    // wildcard rule reads them all, and each of those makes a plain rule,
+    // so the work stops with the count below however large the file.
+    QSet<QString> starReads;                   // x of the rules (*, x)
+    QHash<QString, QSet<QString>> stateReads;  // state -> x of its rules (state, x)
+    for (const Line &rule : rules) {
+        if (rule.state == wildcard)
+            starReads.insert(rule.read);
+        else
+            stateReads[rule.state].insert(rule.read);
+    }
+    QHash<QString, qsizetype> symbolIndex;
+    for (qsizetype yi = 0; yi < machine.symbols.size(); ++yi)
+        symbolIndex.insert(machine.symbols[yi], yi);
     std::vector<Expanded> expanded;
     for (qsizetype si = 0; si < states.size(); ++si) {
         const QString &state = states[si];
         if (machine.halting.contains(state))
             continue;
-        for (qsizetype yi = 0; yi < machine.symbols.size(); ++yi) {
+        const QSet<QString> own = stateReads.value(state);
+        const bool readsAll = starReads.contains(wildcard) || own.contains(wildcard);
+        QList<qsizetype> candidates;
+        if (readsAll) {
+            for (qsizetype yi = 0; yi < machine.symbols.size(); ++yi)
+                candidates << yi;
+        } else {
+            for (const QSet<QString> &reads : {own, starReads}) {
+                for (const QString &read : reads)
+                    candidates << symbolIndex.value(read);
+            }
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+        for (qsizetype yi : candidates) {
             const QString &symbol = machine.symbols[yi];
             for (const auto &key : {std::make_pair(state, symbol), std::make_pair(state, wildcard),
                                     std::make_pair(wildcard, symbol), std::make_pair(wildcard, wildcard)}) {

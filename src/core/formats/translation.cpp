@@ -171,6 +171,23 @@ QString moveText(Move move)
 
 Import translate(const SourceMachine &machine)
 {
+    // The rules the table would get, counted before any is written: the
+    // transitions, and the halt rules of each state entered with a move.
+    QSet<QString> haltingEntered;
+    for (const Transition &t : machine.transitions) {
+        if (machine.halting.contains(t.next) && t.move != Move::Stay)
+            haltingEntered.insert(t.next);
+    }
+    if (machine.halting.contains(machine.start))
+        haltingEntered.insert(machine.start);
+    const qsizetype count = qsizetype(machine.transitions.size()) + haltingEntered.size() * machine.symbols.size();
+    if (count > maximumRules) {
+        Import refused;
+        refused.error = FormatError{0, QStringLiteral("la macchina tradotta ha %1 regole, e la tabella ne contiene al massimo %2")
+                                           .arg(count).arg(maximumRules)};
+        return refused;
+    }
+
     Import result;
     QStringList renamings = machine.renamings;
     QStringList notes = machine.notes;

@@ -75,7 +75,8 @@ public:
     YAML::Node value(const YAML::Node &map, const QString &key) const
     {
         for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it->first.IsScalar() && text(it->first) == key)
+            const YAML::Node name = it->first;
+            if (name.IsScalar() && text(name) == key)
                 return it->second;
         }
         return YAML::Node(YAML::NodeType::Undefined);
@@ -119,11 +120,14 @@ public:
         QStringList states;
         QSet<QString> declared;
         for (auto it = table.begin(); it != table.end(); ++it) {
-            if (!it->first.IsScalar())
-                refuse(it->first, QStringLiteral("il nome di uno stato deve essere un testo"));
-            const QString state = text(it->first);
+            // The iterator gives its pair by value: the nodes are copied
+            // (they share their data) before anything refers to them.
+            const YAML::Node name = it->first;
+            if (!name.IsScalar())
+                refuse(name, QStringLiteral("il nome di uno stato deve essere un testo"));
+            const QString state = text(name);
             if (declared.contains(state))
-                refuse(it->first, QStringLiteral("lo stato %1 e' dichiarato due volte").arg(quoted(storableText(state))));
+                refuse(name, QStringLiteral("lo stato %1 e' dichiarato due volte").arg(quoted(storableText(state))));
             declared.insert(state);
             states << state;
         }
@@ -164,8 +168,8 @@ public:
 
         // The instructions.
         for (auto it = table.begin(); it != table.end(); ++it) {
-            const QString state = text(it->first);
-            const YAML::Node &entries = it->second;
+            const QString state = text(YAML::Node(it->first));
+            const YAML::Node entries = it->second;
             if (entries.IsNull() || (entries.IsMap() && entries.size() == 0)) {
                 machine.halting.insert(state);
                 continue;
@@ -174,17 +178,18 @@ public:
                 refuse(entries, QStringLiteral("lo stato %1 deve associare ai simboli le istruzioni").arg(quoted(storableText(state))));
             QSet<QString> seen;
             for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+                const YAML::Node key = entry->first;
                 QStringList reads;
-                if (entry->first.IsSequence()) {
-                    for (const YAML::Node &item : entry->first)
+                if (key.IsSequence()) {
+                    for (const YAML::Node item : key)
                         reads << symbol(item, QStringLiteral("il simbolo letto"));
                 } else {
-                    reads << symbol(entry->first, QStringLiteral("il simbolo letto"));
+                    reads << symbol(key, QStringLiteral("il simbolo letto"));
                 }
-                const YAML::Node instruction = resolve(entry->second, synonyms);
+                const YAML::Node instruction = resolve(YAML::Node(entry->second), synonyms);
                 for (const QString &read : reads) {
                     if (seen.contains(read))
-                        refuse(entry->first, QStringLiteral("lo stato %1 ha due istruzioni per il simbolo %2")
+                        refuse(key, QStringLiteral("lo stato %1 ha due istruzioni per il simbolo %2")
                                                  .arg(quoted(storableText(state)), quoted(storableText(read))));
                     seen.insert(read);
                     Transition t = transition(instruction, state, read, declared);
@@ -231,20 +236,22 @@ private:
             refuse(instruction, QStringLiteral("l'istruzione deve essere L, R, una mappa con L o R, o un sinonimo"));
         int moves = 0;
         for (auto it = instruction.begin(); it != instruction.end(); ++it) {
-            const QString key = it->first.IsScalar() ? text(it->first) : QString();
+            const YAML::Node name = it->first;
+            const YAML::Node value = it->second;
+            const QString key = name.IsScalar() ? text(name) : QString();
             if (key == QStringLiteral("write")) {
-                t.write = symbol(it->second, QStringLiteral("il simbolo scritto"));
+                t.write = symbol(value, QStringLiteral("il simbolo scritto"));
             } else if (key == QStringLiteral("L") || key == QStringLiteral("R")) {
                 ++moves;
                 t.move = key == QStringLiteral("L") ? Move::Left : Move::Right;
-                if (it->second.IsNull())
+                if (value.IsNull())
                     continue;
-                if (!it->second.IsScalar() || !declared.contains(text(it->second)))
-                    refuse(it->second, QStringLiteral("lo stato %1 non e' dichiarato nella tabella")
-                                           .arg(quoted(storableText(it->second.IsScalar() ? text(it->second) : QString()))));
-                t.next = text(it->second);
+                if (!value.IsScalar() || !declared.contains(text(value)))
+                    refuse(value, QStringLiteral("lo stato %1 non e' dichiarato nella tabella")
+                                      .arg(quoted(storableText(value.IsScalar() ? text(value) : QString()))));
+                t.next = text(value);
             } else {
-                refuse(it->first, QStringLiteral("un'istruzione ha solo le chiavi write, L e R, non %1").arg(quoted(storableText(key))));
+                refuse(name, QStringLiteral("un'istruzione ha solo le chiavi write, L e R, non %1").arg(quoted(storableText(key))));
             }
         }
         if (moves != 1)
