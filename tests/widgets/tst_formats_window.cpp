@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -22,11 +23,13 @@ namespace {
 // filter and the file at path, and accepts.
 void answerFileDialog(const QString &path, int filter, QStringList *filtersSeen)
 {
+    // A loaded machine may take seconds to show the dialog: a minute is
+    // waited before the test goes on without it.
     auto *timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [=] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries <= 200)
+        if (!dialog && ++*tries <= 3000)
             return;
         timer->stop();
         timer->deleteLater();
@@ -34,8 +37,17 @@ void answerFileDialog(const QString &path, int filter, QStringList *filtersSeen)
             return;
         *filtersSeen = dialog->nameFilters();
         dialog->selectNameFilter(dialog->nameFilters().value(filter));
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();  // public there, and virtual
+        // The dialog reads its folder in the background and may clear the
+        // name meanwhile: the file is chosen again until it holds.
+        for (int attempt = 0; attempt < 50 && dialog->isVisible(); ++attempt) {
+            dialog->selectFile(path);
+            if (QFileInfo(dialog->selectedFiles().value(0)) == QFileInfo(path))
+                static_cast<QDialog *>(dialog)->accept();  // public there, and virtual
+            else
+                QTest::qWait(100);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
     });
     timer->start(20);
 }
@@ -97,7 +109,7 @@ private slots:
         QTRY_VERIFY(table().startsWith(QStringLiteral("1,0,1,d,1\n1,1,0,d,1\n1,_,_,s,fatto\n")));
         QCOMPARE(filters, importFilters());
         QCOMPARE(line(QStringLiteral("Text3")), QStringLiteral("inverti.yaml"));
-        QCOMPARE(line(QStringLiteral("Text6")), QStringLiteral("1"));
+        QCOMPARE(control<QPlainTextEdit>(QStringLiteral("Text6"))->toPlainText(), QStringLiteral("1"));
         QVERIFY(line(QStringLiteral("Text5")).startsWith(QStringLiteral("Importata (YAML di turingmachine.io): 6 regole")));
         QCOMPARE(control<QLineEdit>(QStringLiteral("Text1(17)"))->text(), QStringLiteral("1"));
         QCOMPARE(control<QLineEdit>(QStringLiteral("Text1(20)"))->text(), QStringLiteral("_"));
