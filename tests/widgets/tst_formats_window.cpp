@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -38,13 +39,17 @@ void answerFileDialog(const QString &path, int filter, QStringList *filtersSeen)
         *filtersSeen = dialog->nameFilters();
         dialog->selectNameFilter(dialog->nameFilters().value(filter));
         // The dialog reads its folder in the background and may clear the
-        // name meanwhile: the file is chosen again until it holds.
-        for (int attempt = 0; attempt < 50 && dialog->isVisible(); ++attempt) {
-            dialog->selectFile(path);
-            if (QFileInfo(dialog->selectedFiles().value(0)) == QFileInfo(path))
-                static_cast<QDialog *>(dialog)->accept();  // public there, and virtual
-            else
-                QTest::qWait(100);
+        // name box meanwhile: the name is typed again until it holds, and
+        // Return accepts it, as a user would.
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        for (int attempt = 0; edit && dialog->isVisible() && attempt < 50; ++attempt) {
+            QTest::qWait(100);
+            edit->clear();
+            QTest::keyClicks(edit, path);
+            if (edit->completer() && edit->completer()->popup()->isVisible())
+                edit->completer()->popup()->hide();
+            if (edit->text() == path)
+                QTest::keyClick(edit, Qt::Key_Return);
         }
         if (dialog->isVisible())
             dialog->reject();
