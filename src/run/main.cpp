@@ -129,12 +129,11 @@ LoadOutcome loadProgram(Form1 &form, const QString &program, const run::Start &s
 }
 
 // The input tape: ERASE with the blank, then EDIT with the input.
-void writeInput(Form1 &form, run::HeadlessUi &ui, const QString &blank, const QString &input)
+void writeInput(Form1 &form, const QString &blank, const QString &input)
 {
     form.Text8 = blank;
     form.Command8_Click();
-    ui.inputAnswer = input;
-    form.Command7_Click();
+    form.editTape(input);
 }
 
 // The machine of one program file, ready to run on an input: a pair as
@@ -174,7 +173,7 @@ public:
         Form1 form = loaded_;
         if (!options_.from) {
             if (input)
-                writeInput(form, ui_, options_.blank, *input);
+                writeInput(form, options_.blank, *input);
             return form;
         }
         form.Form_Load();

@@ -1,6 +1,9 @@
 // The main window: its making, where it stands on screen, and the events it forwards to the model.
 #include "mainwindow.h"
 
+#include "diagramwindow.h"
+#include "runpicturewindow.h"
+
 #include "artwork.h"
 #include "auxwindows.h"
 #include "controls.h"
@@ -49,6 +52,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     installQtTranslation();
 
     buildMenus();
+    buildPictureWindows();
     auto *client = new FormSurface;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(pixels(clientWidth), pixels(clientHeight));

@@ -15,16 +15,17 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Macchina", .caption = "&Macchina"},
         {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
          .click = &Form1::Esegui_Click, .text = &form.Esegui,
-         .enabled = [](const Form1 &f) { return f.runToEnd.active || !f.history.changing(); }},
+         .action = Action::RunToEnd},
         {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
-         .enabled = [](const Form1 &f) { return f.history.canUndo(); }},
+         .action = Action::Undo},
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
-         .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
-        {.name = "Importa", .caption = QStringLiteral("&Importa\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
-         .enabled = [](const Form1 &f) { return !f.runToEnd.active && !f.history.changing(); }},
-        {.name = "Esporta", .caption = QStringLiteral("E&sporta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click},
+         .action = Action::Redo},
+        {.name = "Importa", .caption = QStringLiteral("Im&porta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
+         .action = Action::Import},
+        {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,
+         .action = Action::Export},
     };
 }
 

@@ -1,5 +1,6 @@
+#include "app/actions.h"
 #include "app/numbers.h"
-#include "../machine/machinefixture.h"
+#include "machinefixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,52 +10,9 @@ using namespace zelvo::test;
 
 namespace {
 
-// What a run leaves: every box, the tape and the slots.
-struct Snapshot {
-    explicit Snapshot(const Form1 &f)
-        : tape(f.tape), Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7),
-          rules(f.ruleTable), ruleTotal(f.ruleTotal)
-    {
-    }
-    Tape tape;
-    std::array<QString, Form1::cellBoxes> Text1;
-    std::array<QString, 3> Text4;
-    QString Text5, Text6, Text7;
-    RuleTable rules;
-    int ruleTotal;
-};
-
-QString difference(const Form1 &f, const Snapshot &s)
-{
-    for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell) {
-        if (f.tape[cell] != s.tape[cell])
-            return QStringLiteral("cell %1: '%2', expected '%3'").arg(cell).arg(f.tape[cell], s.tape[cell]);
-    }
-    if (f.Text1 != s.Text1)
-        return QStringLiteral("cell boxes");
-    if (f.Text4 != s.Text4)
-        return QStringLiteral("position boxes %1, expected %2").arg(f.Text4[1], s.Text4[1]);
-    if (f.Text5 != s.Text5)
-        return QStringLiteral("information line '%1', expected '%2'").arg(f.Text5, s.Text5);
-    if (f.Text6 != s.Text6)
-        return QStringLiteral("state '%1', expected '%2'").arg(f.Text6, s.Text6);
-    if (f.Text7 != s.Text7)
-        return QStringLiteral("counter '%1', expected '%2'").arg(f.Text7, s.Text7);
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-        const auto i = std::size_t(slot);
-        if (f.ruleTable.S1[i] != s.rules.S1[i] || f.ruleTable.legge[i] != s.rules.legge[i]
-            || f.ruleTable.scrive[i] != s.rules.scrive[i] || f.ruleTable.va[i] != s.rules.va[i]
-            || f.ruleTable.S2[i] != s.rules.S2[i])
-            return QStringLiteral("rule slot %1").arg(slot);
-    }
-    if (f.ruleTotal != s.ruleTotal)
-        return QStringLiteral("rule total");
-    return QString();
-}
-
 // Presses RUN until a press ends early, as a user holding Enter would;
 // returns the number of presses, the last one included.
-int pressUntilEnd(Machine &m, int limit)
+int pressUntilEnd(StartedForm &m, int limit)
 {
     for (int press = 1; press <= limit; ++press) {
         const qsizetype boxes = m.ui.messages.size();
@@ -84,13 +42,40 @@ const QString spostablocco = table({
 // Runs back and forth over two cells for ever, flipping them.
 const QString endless = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
 
+// A handler the core refuses while a run to the end goes on, and the
+// action it stands for.
+struct Refused {
+    const char *tag;
+    Action action;
+    void (*press)(Form1 &);
+};
+
+const Refused refusedDuringRun[] = {
+    {"RUN", Action::Run, [](Form1 &f) { f.Command1_Click(); }},
+    {"RESET", Action::Reset, [](Form1 &f) { f.Command3_Click(); }},
+    {"LOAD", Action::Load, [](Form1 &f) { f.Command4_Click(); }},
+    {"SAVE", Action::Save, [](Form1 &f) { f.Command5_Click(); }},
+    {"EDIT", Action::Edit, [](Form1 &f) { f.Command7_Click(); }},
+    {"EDIT's text", Action::Edit, [](Form1 &f) { f.editTape(QStringLiteral("111")); }},
+    {"ERASE", Action::Erase, [](Form1 &f) { f.Command8_Click(); }},
+    {"10 cells left", Action::MoveTape, [](Form1 &f) { f.Image2_Click(); }},
+    {"1 cell left", Action::MoveTape, [](Form1 &f) { f.Image5_Click(); }},
+    {"save image", Action::CommitTape, [](Form1 &f) { f.Image7_Click(); }},
+    {"1 cell right", Action::MoveTape, [](Form1 &f) { f.Image6_Click(); }},
+    {"10 cells right", Action::MoveTape, [](Form1 &f) { f.Image1_Click(); }},
+    {"VERIF", Action::CheckTable, [](Form1 &f) { f.pippo_Click(); }},
+    {"DEL", Action::DeleteBlanks, [](Form1 &f) { f.cancella_Click(); }},
+    {"steps bar", Action::StepsPerPress, [](Form1 &f) { f.HScroll2_Change(3); }},
+    {"Annulla", Action::Undo, [](Form1 &f) { f.Annulla_Click(); }},
+    {"Ripeti", Action::Redo, [](Form1 &f) { f.Ripeti_Click(); }},
+};
+
 } // namespace
 
 class TestRunToEnd : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(folder_.enter()); }
-    void init() { ScratchFolder::clear(); }
+    void init() { clearScratchFile(); }
 
     // A run to the end leaves the machine exactly as the same presses of
     // RUN do, however it ends, and shows the same error box.
@@ -120,9 +105,9 @@ private slots:
         QFETCH(QString, info);
         QFETCH(int, errors);
 
-        Machine pressed;
-        Machine run;
-        for (Machine *m : {&pressed, &run}) {
+        StartedForm pressed;
+        StartedForm run;
+        for (StartedForm *m : {&pressed, &run}) {
             m->form.Text2 = rules;
             m->form.HScroll2_Change(steps);
             placeHead(m->form, head);
@@ -138,7 +123,7 @@ private slots:
         QCOMPARE(run.form.Text5, info);
         QCOMPARE(run.ui.messages.size(), errors);
         QCOMPARE(pressed.ui.messages.size(), errors);
-        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        const QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(!run.form.runToEnd.active);
         QCOMPARE(run.form.Esegui, QStringLiteral("&Esegui fino alla fine"));
@@ -173,16 +158,16 @@ private slots:
         const int head = 16 + int(random.bounded(9969));
         const int steps = 1 + int(random.bounded(10));
 
-        Machine pressed;
-        Machine run;
-        for (Machine *m : {&pressed, &run}) {
+        StartedForm pressed;
+        StartedForm run;
+        for (StartedForm *m : {&pressed, &run}) {
             m->form.Text2 = table(lines);
             m->form.HScroll2_Change(steps);
             placeHead(m->form, head);
         }
         // A machine that runs long is stopped after some slices; the
         // presses then compared are those the run made.
-        const Snapshot start(run.form);
+        const Machine start = run.form.machine();
         run.form.Esegui_Click();
         for (int slice = 0; run.form.runToEndSlice(200'000); ++slice) {
             if (slice == 20)
@@ -192,11 +177,11 @@ private slots:
         const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
         QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
         QCOMPARE(run.ui.messages.size(), pressed.ui.messages.size());
-        QString wrong = difference(run.form, Snapshot(pressed.form));
+        QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(run.form.history.undoCount(), std::size_t(1));
         run.form.Annulla_Click();
-        wrong = difference(run.form, start);
+        wrong = differs(run.form, start);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -204,7 +189,7 @@ private slots:
     // presses, and the machine is that many presses on.
     void stopAfterAPress()
     {
-        Machine run;
+        StartedForm run;
         run.form.Text2 = endless;
         run.form.HScroll2_Change(7);
         run.form.Esegui_Click();
@@ -219,17 +204,85 @@ private slots:
         QCOMPARE(run.form.Text7, plainNumber(double(presses * 7)));
         QCOMPARE(run.form.Text5, QString());
 
-        Machine pressed;
+        StartedForm pressed;
         pressed.form.Text2 = endless;
         pressed.form.HScroll2_Change(7);
         for (qint64 press = 0; press < presses; ++press)
             pressed.form.Command1_Click();
-        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        const QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
-private:
-    ScratchFolder folder_;
+    // While a run to the end goes on, a handler of an action the core does
+    // not allow then changes nothing and asks nothing, even with every
+    // answer ready and something for it to do: typing in the cell boxes to
+    // commit, a change to take back and one to do again, a table with "@"
+    // for DEL. Once the run is over the core allows the action again.
+    void handlersRefuseDuringRun_data()
+    {
+        QTest::addColumn<int>("handler");
+        for (int k = 0; k < int(std::size(refusedDuringRun)); ++k)
+            QTest::newRow(refusedDuringRun[k].tag) << k;
+    }
+    void handlersRefuseDuringRun()
+    {
+        QFETCH(int, handler);
+        const Refused &refused = refusedDuringRun[handler];
+        StartedForm m;
+        m.form.Text2 = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "@,0,0,d,@", "fine"});
+        m.form.Text1[3] = QStringLiteral("x");        // uncommitted typing
+        m.form.Image7_Click();                         // a change to take back
+        m.form.Text1[4] = QStringLiteral("y");
+        m.form.Image7_Click();
+        m.form.Annulla_Click();                        // and one to do again
+        QVERIFY(allowed(m.form, Action::Undo));
+        QVERIFY(allowed(m.form, Action::Redo));
+        m.form.Text1[5] = QStringLiteral("z");
+        m.form.Text8 = QStringLiteral("7");
+        m.form.checkMode = 2;                          // DEL's "@" are live
+        m.ui.inputAnswers = {QStringLiteral("111")};
+        m.ui.openAnswers = {QStringLiteral("missing.pro")};
+        m.ui.saveAnswers = {QStringLiteral("saved.pro")};
+
+        m.form.Esegui_Click();
+        QVERIFY(m.form.runToEndSlice(100'000));
+        QVERIFY(!allowed(m.form, refused.action));
+
+        const Machine before = m.form.machine();
+        const qint16 mode = m.form.checkMode;
+        refused.press(m.form);
+        const QString wrong = differs(m.form, before);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(m.form.checkMode, mode);
+        QVERIFY(m.form.runToEnd.active);
+        QCOMPARE(m.ui.inputs.size(), 0);
+        QCOMPARE(m.ui.dialogFilters.size(), 0);
+        QCOMPARE(m.ui.messages.size(), 0);
+
+        m.form.stopRunToEnd();
+        QVERIFY(!m.form.runToEndSlice(100'000));
+        if (refused.action != Action::Redo)   // the run is a new change: nothing is left to do again
+            QVERIFY(allowed(m.form, refused.action));
+    }
+
+    // The run to the end starts only when no change is under way: Esegui
+    // pressed while a RUN press yields does nothing.
+    void runToEndWaitsForAPress()
+    {
+        StartedForm m;
+        m.form.Text2 = endless;
+        m.form.HScroll2_Change(3);
+        bool allowedThen = true;
+        m.ui.onDoEvents = [&m, &allowedThen] {
+            allowedThen = allowed(m.form, Action::RunToEnd);
+            m.form.Esegui_Click();
+        };
+        m.form.Command1_Click();
+        QVERIFY(!allowedThen);
+        QVERIFY(!m.form.runToEnd.active);
+        QCOMPARE(m.form.Esegui, QStringLiteral("&Esegui fino alla fine"));
+        QCOMPARE(m.form.Text7, QStringLiteral("3"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunToEnd)

@@ -6,6 +6,7 @@
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
 #include "history/machinehistory.h"
+#include "machine/machine.h"
 #include "machine/ruletable.h"
 #include "machine/runoutcome.h"
 #include "machine/stepper.h"
@@ -22,14 +23,13 @@
 
 namespace zelvo {
 
-// The window's place on the tape: the cell numbers of its left edge, of the
-// head and of its right edge. The program keeps left = head - 16 and
-// right = head + 16.
-struct TapePosition {
-    qint64 left = 4984;
-    qint64 head = 5000;
-    qint64 right = 5016;
-    friend bool operator==(const TapePosition &, const TapePosition &) = default;
+// What EDIT wrote: cells from firstCell on, one character each; the UTF-16
+// units of the text that would have landed past the tape's end are dropped.
+// Nothing written (cells 0) for an empty text or while EDIT is not allowed.
+struct EditOutcome {
+    qint64 firstCell = 0;
+    qint64 cells = 0;
+    qint64 dropped = 0;
 };
 
 // What the program reads of the computer around it. Tests replace these.
@@ -121,6 +121,16 @@ public:
     RunToEnd runToEnd;               // the run to the end under way, if any
     QString Esegui = QStringLiteral("&Esegui fino alla fine"); // caption of its menu item: "&Ferma" while it runs
 
+    // ---- The machine as one value ----------------------------------------------
+    Machine machine() const;         // the tape, the boxes around it, the program, the steps per press
+    MachineBoxes machineBoxes() const; // the boxes around the tape alone
+    // Puts a machine back through the window's own writers: the position
+    // through setPosition, the cell boxes through the refresh and then those
+    // that differ from their cells. The overload with `which` writes only the
+    // cells, slots and program parts it names (the boxes always).
+    void setMachine(const Machine &machine);
+    void setMachine(const Machine &machine, const MachineDifference &which);
+
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();
     void HScroll2_Change(int value);
@@ -145,7 +155,8 @@ public:
     void moveHead(int delta);        // position by delta, then the window refreshed as far as the tape goes
 
     // ---- Tape entry, erase, length, overview ----------------------------------
-    void Command7_Click();           // EDIT
+    void Command7_Click();           // EDIT: its input box, then editTape
+    EditOutcome editTape(const QString &text); // EDIT of the text its input box gave
     void Command8_Click();           // ERASE
     void Text1_MouseDown(int index); // length measure
     void Command9_Click();           // VIEW

@@ -1,5 +1,6 @@
 #include "formats/importexport.h"
 
+#include "app/actions.h"
 #include "app/form1.h"
 #include "formats/translation.h"
 #include "history/machinehistory.h"
@@ -198,6 +199,8 @@ void Form1::Esporta_Click()
 
 void importClick(Form1 &form)
 {
+    if (!allowed(form, Action::Import))
+        return;
     int filter = 0;
     const QString path = form.ui().chooseFile(false, importFilters(), &filter);
     if (path.isEmpty())
@@ -207,6 +210,8 @@ void importClick(Form1 &form)
 
 void exportClick(Form1 &form)
 {
+    if (!allowed(form, Action::Export))
+        return;
     int filter = 0;
     QString path = form.ui().chooseFile(true, exportFilters(), &filter);
     if (path.isEmpty())

@@ -1,4 +1,5 @@
 #include "app/failure.h"
+#include "app/actions.h"
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "machine/stepper.h"
@@ -417,6 +418,8 @@ bool Form1::startRun(RunOutcome &outcome)
 
 void Form1::Command1_Click()
 {
+    if (!allowed(*this, Action::Run))
+        return;
     const MachineChange change(*this);
     runPress();
 }

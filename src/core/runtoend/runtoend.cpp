@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include <QElapsedTimer>
@@ -13,12 +14,12 @@ const QString stopCaption = QStringLiteral("&Ferma");
 // drives slice by slice; while one runs, the same item stops it.
 void Form1::Esegui_Click()
 {
+    if (!allowed(*this, Action::RunToEnd))
+        return;   // a RUN press is yielding: the run waits for it to end
     if (runToEnd.active) {
         stopRunToEnd();
         return;
     }
-    if (history.changing())
-        return;   // a RUN press is yielding: the run waits for it to end
     history.begin(*this);
     runToEnd = RunToEnd{};
     runToEnd.active = true;
@@ -27,6 +28,8 @@ void Form1::Esegui_Click()
 
 void Form1::stopRunToEnd()
 {
+    if (!allowed(*this, Action::StopRunToEnd))
+        return;
     if (runToEnd.active)
         runToEnd.stopAsked = true;
 }
