@@ -3,7 +3,6 @@
 // first, so that the new name reaches its main alone.
 
 #include "app/form1.h"
-#include "app/numbers.h"
 #include "machine/runoutcome.h"
 #include "../src/run/grading.h"
 #include "../src/run/headlessui.h"

@@ -2,7 +2,6 @@
 // and over would run it, and reports where it ended.
 
 #include "app/form1.h"
-#include "app/numbers.h"
 #include "formats/importexport.h"
 #include "headlessui.h"
 #include "grading.h"
