@@ -9,6 +9,7 @@
 #include "../src/run/options.h"
 #include "../src/run/outcomes.h"
 #include "../src/run/output.h"
+#include "../src/run/pictures.h"
 #include "../src/run/scratchfolder.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
