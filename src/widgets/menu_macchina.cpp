@@ -1,4 +1,5 @@
-// The Macchina menu: the run to the end, Annulla and Ripeti.
+// The Macchina menu: the run to the end, Annulla and Ripeti, Importa… and
+// Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -21,6 +22,10 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
          .action = Action::Redo},
+        {.name = "Importa", .caption = QStringLiteral("Im&porta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
+         .action = Action::Import},
+        {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,
+         .action = Action::Export},
     };
 }
 

@@ -272,6 +272,8 @@ private slots:
         QTest::newRow("Esegui fino alla fine") << "Esegui" << "Esegui fino alla fine" << "Alt+E";
         QTest::newRow("Annulla") << "Annulla" << "Annulla" << "Alt+A";
         QTest::newRow("Ripeti") << "Ripeti" << "Ripeti" << "Alt+R";
+        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+P";
+        QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+O";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
         QTest::newRow("AUTORE") << "AUT" << "AUTORE" << "Alt+A";

@@ -13,6 +13,8 @@ bool allowed(const Form1 &form, Action action)
     case Action::Reset:
     case Action::Load:
     case Action::Save:
+    case Action::Import:
+    case Action::Export:
     case Action::Edit:
     case Action::Erase:
     case Action::MoveTape:
