@@ -560,6 +560,10 @@ private slots:
         QTest::newRow("morphett increment") << m << m << morphettIncrement.toUtf8() << QString();
         QTest::newRow("morphett wildcards") << m << m << morphettWildcards.toUtf8() << QString();
         QTest::newRow("morphett renamed names") << m << m << morphettNames.toUtf8() << QString();
+        // States whose rules only write back and stop, that no rule enters:
+        // their rules are written as lines, not dropped as a halt state's.
+        QTest::newRow("morphett start state only halts") << m << m << QByteArray("x * * r 0\n0 _ * * halt\n") << QString();
+        QTest::newRow("morphett halting state never entered") << m << m << QByteArray("0 * * r 0\n1 _ * * halt\n") << QString();
         QTest::newRow("yaml increment") << y << y << yamlIncrement << QString();
         QTest::newRow("yaml document") << y << y << yamlDocument << QString();
         QTest::newRow("yaml stuck") << y << y << yamlStuck << QString();

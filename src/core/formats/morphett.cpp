@@ -291,8 +291,16 @@ Export writeMorphett(const ExportSource &source)
 
     // States: the start state becomes "0"; names with blanks or ";", the
     // wildcard, and names that would halt become others. The states that
-    // only write back and stop are halt states there.
-    const QSet<QString> halts = haltStates(table);
+    // only write back and stop, and that a rule enters, are halt states
+    // there; the start state and states no rule enters keep their stop rules
+    // as lines of their own, or reading the file back would lose them.
+    QSet<QString> entered;
+    for (const TableRule &rule : table.rules) {
+        if (!rule.stop())
+            entered.insert(rule.S2);
+    }
+    QSet<QString> halts = haltStates(table) & entered;
+    halts.remove(source.state);
     QStringList states{source.state};
     for (const TableRule &rule : table.rules) {
         if (!states.contains(rule.S1))
