@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/numbers.h"
+#include "machine/sametext.h"
 #include "outcomes.h"
 #include "files/safefile.h"
 
@@ -95,7 +96,7 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
 
     auto isBlank = [&](int cell) {
         const QString &text = form.tape[cell];
-        return text.isEmpty() || text == blank;
+        return text.isEmpty() || sameText(text, blank);  // ERASE's cells share the blank's characters
     };
     int first = Tape::firstCell;
     while (first <= Tape::lastCell && isBlank(first))
@@ -160,6 +161,8 @@ QString textLine(const Report &report)
     fields << QStringLiteral("nastro=") + quoted(tape.text);
     if (tape.cut())
         fields << QStringLiteral("nastro_tagliato=") + QString::number(tape.length);
+    if (report.renamings)
+        fields << QStringLiteral("rinominati=") + quoted(report.renamings->join(QStringLiteral("; ")));
     return fields.join(u' ');
 }
 
@@ -185,6 +188,12 @@ QString jsonLine(const Report &report)
            << QStringLiteral("\"celle\":[") + cells.join(u',') + u']';
     if (tape.cut())
         fields << QStringLiteral("\"nastro_tagliato\":") + QString::number(tape.length);
+    if (report.renamings) {
+        QStringList renamings;
+        for (const QString &renaming : *report.renamings)
+            renamings << jsonString(renaming);
+        fields << QStringLiteral("\"rinominati\":[") + renamings.join(u',') + u']';
+    }
     return u'{' + fields.join(u',') + u'}';
 }
 

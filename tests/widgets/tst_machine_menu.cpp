@@ -1,7 +1,8 @@
-#include "mainwindow.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,64 +16,23 @@
 #include <memory>
 
 using namespace zelvo;
+using namespace zelvo::test;
 
 // The menu "Macchina" on the real window: the block-moving example typed in
 // and run to the end with F5, taken back with Alt+Backspace and done again
 // with Shift+Alt+Backspace; Esc stops a machine that never halts.
-class TestMachineMenu : public QObject {
+class TestMachineMenu : public QObject, public WindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder_;   // the scratch file "stati" lands here
-    QString previousFolder_;
-    std::unique_ptr<MainWindow> window_;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        T *widget = window_->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-
-    QLineEdit *cell(int k) { return control<QLineEdit>(QStringLiteral("Text1(%1)").arg(k)); }
-    QString text(const QString &name) { return control<QLineEdit>(name)->text(); }
-    QAction *item(const QString &name) { return control<QAction>(name); }
-
-    void typeTable(const QStringList &rules)
-    {
-        auto *table = control<QPlainTextEdit>(QStringLiteral("Text2"));
-        table->setFocus();
-        table->selectAll();
-        QTest::keyClick(table, Qt::Key_Delete);
-        for (const QString &rule : rules) {
-            QTest::keyClicks(table, rule);
-            QTest::keyClick(table, Qt::Key_Return);
-        }
-    }
-
     bool runEnded()
     {
         return QTest::qWaitFor([this] { return !window_->form().runToEnd.active; }, 20'000);
     }
 
 private slots:
-    void initTestCase()
-    {
-        previousFolder_ = QDir::currentPath();
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanupTestCase()
-    {
-        window_.reset();
-        QDir::setCurrent(previousFolder_);
-    }
+    void initTestCase() { QVERIFY(showWindow()); }
+    void cleanupTestCase() { window_.reset(); }
 
     // The menu stands left of "Supporto"; its items are named by their
     // captions, and Annulla and Ripeti are off while there is nothing to
@@ -85,8 +45,8 @@ private slots:
         QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("Manuale"));
 
         QMenu *machine = menus.at(0)->menu();
-        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "", "Diagramma", "Storia del nastro…",
-                                "Esporta immagine…"};
+        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Importa\u2026", "Esporta\u2026", "",
+                                "Diagramma", "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());
@@ -185,7 +145,7 @@ private slots:
         const qint64 presses = window_->form().runToEnd.presses;
         QVERIFY(presses > 0);
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QString::number(presses * 7));
-        QCOMPARE(text("Text5"), QString());
+        QCOMPARE(text("Text5"), QStringLiteral("FERMATO: %1 passi").arg(presses * 7));
         QCOMPARE(item("Esegui")->text(), QStringLiteral("&Esegui fino alla fine"));
         QVERIFY(control<QWidget>(QStringLiteral("Command1"))->isEnabled());
         QVERIFY(!control<QPlainTextEdit>(QStringLiteral("Text2"))->isReadOnly());
@@ -194,6 +154,37 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_Backspace, Qt::AltModifier);
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QStringLiteral("0"));
         QCOMPARE(text("Text4(1)"), QStringLiteral("5000"));
+    }
+
+    // F5 and Esc work from the manual window too; with no run under way Esc
+    // closes the manual.
+    void runKeysFromManual()
+    {
+        typeTable({"1,0,0,d,2", "1,1,1,d,2", "2,0,0,s,1", "2,1,1,s,1", "fine"});
+        window_->form().Text6 = QStringLiteral("1");
+        window_->form().Man_Click();
+        window_->syncFromModel();
+        auto *manual = QApplication::topLevelWidgets().value(0);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("form2"))
+                manual = top;
+        }
+        QCOMPARE(manual->objectName(), QStringLiteral("form2"));
+        QVERIFY(manual->isVisible());
+        manual->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(manual));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : manual;
+        QTest::keyClick(focus, Qt::Key_F5);
+        QVERIFY(window_->form().runToEnd.active);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(runEnded());
+        QVERIFY(window_->form().Text5.startsWith(QStringLiteral("FERMATO: ")));
+        QVERIFY(manual->isVisible());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!manual->isVisible());
+        QVERIFY(!window_->form().form2.visible);
+        window_->form().Annulla_Click();
+        window_->syncFromModel();
     }
 };
 

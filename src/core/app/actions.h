@@ -35,6 +35,8 @@ enum class Action {
     StopRunToEnd,   // Esc during a run to the end
     Undo,           // menu Annulla
     Redo,           // menu Ripeti
+    Import,         // menu Importa…: a machine of another simulator
+    Export,         // menu Esporta…: the machine written for another simulator
     Manual,         // menu MANUALE
     Author,         // menu AUTORE
 };

@@ -183,6 +183,8 @@ public:
     bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
     void Annulla_Click();            // undo the last change to the machine
     void Ripeti_Click();             // do again the last change undone
+    void Importa_Click();            // a machine of another simulator (formats/importexport.h)
+    void Esporta_Click();            // the machine written for another simulator
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();
@@ -202,6 +204,7 @@ private:
     Ui &ui_;
     Environment environment_;
     CompiledTable compiled_;         // the rule table as the stepper reads it
+    TapeNumbers tapeNumbers_;        // the tape as symbol numbers of compiled_, from the last batch
     // The position, and the box texts it was last written as or read from.
     // Text put into the boxes from outside the program (as tests do) is
     // read once, when the position is next needed.

@@ -170,7 +170,7 @@ void MachineHistory::Record::apply(Machine &machine, bool forward) const
 MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
 MachineHistory::MachineHistory(const MachineHistory &other)
-    : depth_(other.depth_), open_(other.open_), done_(other.done_), undone_(other.undone_),
+    : depth_(other.depth_), recording_(other.recording_), open_(other.open_), done_(other.done_), undone_(other.undone_),
       limit_(other.limit_), used_(other.used_), seen_(other.seen_), seenRewrites_(other.seenRewrites_),
       compareAll_(true)
 {
@@ -179,6 +179,7 @@ MachineHistory::MachineHistory(const MachineHistory &other)
 MachineHistory &MachineHistory::operator=(const MachineHistory &other)
 {
     depth_ = other.depth_;
+    recording_ = other.recording_;
     open_ = other.open_;
     done_ = other.done_;
     undone_ = other.undone_;
@@ -251,9 +252,23 @@ void MachineHistory::syncSeen(Form1 &form)
     seen_.boxes = form.machineBoxes();
 }
 
+void MachineHistory::setRecording(bool on)
+{
+    if (on == recording_)
+        return;
+    recording_ = on;
+    done_.clear();
+    undone_.clear();
+    used_ = 0;
+    seen_ = Machine();
+    if (!on)
+        seen_.tape.clear();
+    compareAll_ = true;
+}
+
 void MachineHistory::begin(Form1 &form)
 {
-    if (depth_++ > 0)
+    if (depth_++ > 0 || !recording_)
         return;
     syncSeen(form);
     open_ = std::make_shared<Record>();
@@ -263,9 +278,44 @@ void MachineHistory::begin(Form1 &form)
     open_->nameBefore = seen_.fileName;
 }
 
+bool MachineHistory::typingPending(const Form1 &form) const
+{
+    if (depth_ > 0)
+        return false;
+    if (form.Text2 != seen_.table || form.Text6 != seen_.boxes.state)
+        return true;
+    return form.machineBoxes().cellBoxes != seen_.boxes.cellBoxes;
+}
+
+// The typing is the whole change: what else moved since the history last
+// looked and is no change (SAVE's stored cells and name, CALCOLA's parse and
+// its cleared information line) is taken over first, as at the start of any
+// change, so that undoing the typing does not undo that too.
+bool MachineHistory::recordTyping(Form1 &form)
+{
+    if (!typingPending(form))
+        return false;
+    const QString table = seen_.table;
+    const QString state = seen_.boxes.state;
+    std::vector<BoxText> cellBoxes = seen_.boxes.cellBoxes;
+    syncSeen(form);
+    // What the user typed stays on the "before" side as it was seen.
+    seen_.table = table;
+    seen_.boxes.state = state;
+    seen_.boxes.cellBoxes = std::move(cellBoxes);
+    ++depth_;
+    open_ = std::make_shared<Record>();
+    open_->before = seen_.boxes;
+    open_->totalBefore = seen_.ruleTotal;
+    open_->tableBefore = seen_.table;
+    open_->nameBefore = seen_.fileName;
+    end(form);
+    return true;
+}
+
 void MachineHistory::end(Form1 &form)
 {
-    if (depth_ == 0 || --depth_ > 0)
+    if (depth_ == 0 || --depth_ > 0 || !recording_)
         return;
     const std::shared_ptr<Record> record = std::move(open_);
     const std::vector<QString> &tape = form.tape.cells();

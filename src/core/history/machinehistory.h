@@ -47,6 +47,18 @@ public:
     void end(Form1 &form);
     bool changing() const { return depth_ > 0; }
 
+    // Typing into the rule table, the state box or the cell boxes since the
+    // history last looked is no change until Annulla or Ripeti asks: then
+    // it becomes one of its own, so that Annulla takes it back first and
+    // Ripeti gives it back, and no typed character is lost by either.
+    bool typingPending(const Form1 &form) const;
+    bool recordTyping(Form1 &form);   // true when typing was recorded
+
+    // A history that does not record (zelvo-run, which has no Annulla)
+    // keeps no records and no copy of the machine; changes still nest.
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
+
     bool canUndo() const { return depth_ == 0 && !done_.empty(); }
     bool canRedo() const { return depth_ == 0 && !undone_.empty(); }
     bool undo(Form1 &form);   // false when there is nothing to undo or a change is under way
@@ -71,6 +83,7 @@ private:
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
+    bool recording_ = true;
     std::shared_ptr<Record> open_;         // the outermost change under way
     std::deque<std::shared_ptr<const Record>> done_;   // what Annulla takes back, the newest last
     std::vector<std::shared_ptr<const Record>> undone_; // what Ripeti does again, the next last

@@ -10,6 +10,13 @@ const QString runCaption = QStringLiteral("&Esegui fino alla fine");
 const QString stopCaption = QStringLiteral("&Ferma");
 } // namespace
 
+// A stop leaves the machine as that many presses would have; the line says
+// that the run did not end by itself, and how far it went.
+QString stoppedMessage(qint64 steps)
+{
+    return QStringLiteral("FERMATO: %1 %2").arg(steps).arg(steps == 1 ? QStringLiteral("passo") : QStringLiteral("passi"));
+}
+
 // "Esegui fino alla fine": starts a run to the end, which the window then
 // drives slice by slice; while one runs, the same item stops it.
 void Form1::Esegui_Click()
@@ -44,15 +51,15 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         return false;
     QElapsedTimer clock;
     clock.start();
-    bool over = runToEnd.stopAsked;
-    while (!over) {
+    bool ended = false;   // a press ended early: the machine's own end
+    while (!ended && !runToEnd.stopAsked) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();
         const RunOutcome outcome = runPresses(batch);
         runToEnd.presses += outcome.presses;
         runToEnd.steps += outcome.steps;
         if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
-            over = true;
+            ended = true;
         // One batch fills most of the slice, so that the table is parsed and
         // the tape read once a slice, and the slice ends near its time. A
         // batch costs a fixed couple of milliseconds (the parse, the tape
@@ -67,10 +74,14 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         if (spent >= nanoseconds || runToEnd.stopAsked)
             break;
     }
-    if (!over && !runToEnd.stopAsked)
+    if (!ended && !runToEnd.stopAsked)
         return true;
     runToEnd.active = false;
     Esegui = runCaption;
+    if (!ended) {
+        runToEnd.stopped = true;
+        Text5 = stoppedMessage(runToEnd.steps);
+    }
     history.end(*this);
     return false;
 }
