@@ -427,25 +427,31 @@ private slots:
     void tapeTooLongEndsTheRun()
     {
         const QString table = QStringLiteral("1,0,") + QString(1 << 20, u'x') + QStringLiteral(",d,1\r\nfine");
-        Window batch;
-        batch.form->Text2 = table;
-        const RunOutcome outcome = batch.form->runPresses(100, {});
+        StartedForm batch;
+        batch.form.Text2 = table;
+        const RunOutcome outcome = batch.form.runPresses(100, {});
         QCOMPARE(outcome.end, RunEnd::TapeTooLong);
-        QVERIFY(batch.form->tape.textLength() > Tape::textLimit);
+        QVERIFY(batch.form.tape.textLength() > Tape::textLimit);
         QCOMPARE(batch.ui.messages.size(), 1);
-        QCOMPARE(batch.ui.messages.first().prompt, tapeTooLongPrompt);
+        QCOMPARE(batch.ui.messages.first().prompt,
+                 QStringLiteral("Il nastro supera 16777216 caratteri in tutto: una regola scrive simboli troppo "
+                                "lunghi. Esecuzione fermata"));
 
         // Pressed in the window, ten steps a press: the second press goes
         // past the bound and says so.
-        Window window;
-        window.form->Text2 = table;
-        window.form->HScroll2_Change(10);
-        window.form->Command1_Click();
+        StartedForm window;
+        window.form.Text2 = table;
+        window.form.HScroll2_Change(10);
+        window.form.Command1_Click();
         QVERIFY(window.ui.messages.isEmpty());
-        window.form->Command1_Click();
+        window.form.Command1_Click();
         QCOMPARE(window.ui.messages.size(), 1);
         QCOMPARE(window.ui.messages.first().prompt, tapeTooLongPrompt);
         QCOMPARE(window.ui.messages.first().title, QStringLiteral("ERRORE"));
+        // The tape stays past the bound: the next press refuses again.
+        window.form.Command1_Click();
+        QCOMPARE(window.ui.messages.size(), 2);
+        QCOMPARE(window.ui.messages.last().prompt, tapeTooLongPrompt);
     }
 
     // A save that would write a file LOAD refuses as too large writes
@@ -462,18 +468,18 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("m.pro"), aliceProgram);
         writeBytes(dir.filePath("m.nas"), uniformTape('1'));
-        Window m;
+        StartedForm m;
         if (bigTable) {
-            m.form->Text2 = QString(1 << 20, u'a');
+            m.form.Text2 = QString(1 << 20, u'a');
         } else {
             const QString symbol(10000, u's');
             for (int cell = 1; cell <= 5000; ++cell)
-                m.form->tape.set(cell, symbol);
+                m.form.tape.set(cell, symbol);
         }
         m.ui.saveAnswers.append(dir.filePath("m.pro"));
-        m.form->Command5_Click();
-        QCOMPARE(m.form->Text5, QStringLiteral("File troppo grande per LOAD: non salvato"));
-        const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
+        m.form.Command5_Click();
+        QCOMPARE(m.form.Text5, QStringLiteral("File troppo grande per LOAD: non salvato"));
+        const SaveOutcome outcome = m.form.saveMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, SaveOutcome::Failure::TooLarge);
         QCOMPARE(outcome.file, dir.filePath(bigTable ? "m.pro" : "m.nas"));
         QVERIFY2(outcome.reason.contains(bigTable ? "1048576" : "4194304"), qPrintable(outcome.reason));

@@ -217,7 +217,7 @@ inline const QString errorPrompt = QStringLiteral("Si e' verificato un errore, c
 inline const QString errorTitle = QStringLiteral("ERRORE");
 // The error box of a run whose tape went past Tape::textLimit characters.
 inline const QString tapeTooLongPrompt =
-    QStringLiteral("Il nastro supera 16777216 caratteri in tutto: una regola scrive simboli troppo lunghi. "
-                   "Esecuzione fermata");
+    QStringLiteral("Il nastro supera ") + QString::number(Tape::textLimit)
+    + QStringLiteral(" caratteri in tutto: una regola scrive simboli troppo lunghi. Esecuzione fermata");
 
 } // namespace zelvo
