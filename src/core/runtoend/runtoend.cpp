@@ -18,8 +18,10 @@ void Form1::Esegui_Click()
         return;
     }
     if (history.changing())
-        return;   // a RUN press is yielding: the run waits for it to end
+        return;   // a RUN press is yielding, or a run at speed goes on: the run waits for it to end
     history.begin(*this);
+    ++runDepth_;
+    noteRunStart();
     runToEnd = RunToEnd{};
     runToEnd.active = true;
     Esegui = stopCaption;
@@ -34,7 +36,9 @@ void Form1::stopRunToEnd()
 // Runs whole presses for about `nanoseconds`, as many as fit, then returns
 // true while the run goes on. The run ends, as one change to the machine,
 // when a press ends early ("FINITO", "STATO VUOTO", "Tabella vuota", the
-// error box) or after the press under way when a stop was asked.
+// error box), right after a rule on a breakpoint line, at the step limit,
+// or after the press under way when a stop was asked. A stop at a
+// breakpoint or the limit leaves the press under way unfinished.
 bool Form1::runToEndSlice(qint64 nanoseconds)
 {
     if (!runToEnd.active)
@@ -42,12 +46,22 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
     QElapsedTimer clock;
     clock.start();
     bool over = runToEnd.stopAsked;
+    RunOptions options;
+    options.breakpoints = breakpoints().ruleLines();
     while (!over) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();
-        const RunOutcome outcome = runPresses(batch);
+        options.maxSteps = stepLimit > 0 ? stepLimit - runToEnd.steps : 0;
+        const RunOutcome outcome = runPresses(batch, options);
         runToEnd.presses += outcome.presses;
         runToEnd.steps += outcome.steps;
+        if (outcome.breakpoint > 0) {
+            Text5 = breakpointText(outcome.breakpoint);
+            over = true;
+        } else if (stepLimit > 0 && runToEnd.steps >= stepLimit && outcome.end == RunEnd::Stopped) {
+            Text5 = stepLimitText(stepLimit);
+            over = true;
+        }
         if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
             over = true;
         // One batch fills most of the slice, so that the table is parsed and
@@ -68,6 +82,8 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         return true;
     runToEnd.active = false;
     Esegui = runCaption;
+    --runDepth_;
+    noteRunEnd();
     history.end(*this);
     return false;
 }

@@ -12,6 +12,7 @@ void Tape::outside(qint64 index)
 Tape &Tape::operator=(const Tape &other)
 {
     cells_ = other.cells_;
+    ++changes_;
     written_.clear();
     writtenAll_ = true;
     return *this;
@@ -27,6 +28,7 @@ void Tape::set(qint64 index, const QString &text)
     if (cell.isNull() == text.isNull() && cell == text)
         return;
     cell = text;
+    ++changes_;
     if (writtenAll_)
         return;
     if (written_.size() == writeLogLimit) {
@@ -41,6 +43,7 @@ void Tape::fill(const QString &text)
 {
     for (int cell = 1; cell <= lastCell; ++cell)
         cells_[std::size_t(cell)] = text;
+    ++changes_;
     written_.clear();
     writtenAll_ = true;
 }

@@ -49,6 +49,10 @@ public:
     bool writtenAll() const { return writtenAll_; }
     void clearWriteLog();
 
+    // Grows with every change of a cell, so that a caller tells at once
+    // whether the tape changed since it last looked.
+    quint64 changes() const { return changes_; }
+
     // The same cells; the write logs do not count.
     friend bool operator==(const Tape &a, const Tape &b) { return a.cells_ == b.cells_; }
 
@@ -61,6 +65,7 @@ private:
     std::vector<QString> cells_ = std::vector<QString>(cellCount);  // cell texts, index 0..10000
     std::vector<int> written_;     // cells written since the log was cleared
     bool writtenAll_ = true;       // nothing is known of what was written: a fresh tape
+    quint64 changes_ = 0;          // changes of cells so far
 };
 
 } // namespace zelvo
