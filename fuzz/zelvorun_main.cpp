@@ -7,6 +7,8 @@
 #include "machine/runoutcome.h"
 #include "../src/run/grading.h"
 #include "../src/run/headlessui.h"
+#include "../src/run/options.h"
+#include "../src/run/outcomes.h"
 #include "../src/run/output.h"
 #include "../src/run/scratchfolder.h"
 

@@ -1,5 +1,7 @@
 #include "grading.h"
 
+#include "outcomes.h"
+
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -9,18 +11,33 @@ namespace zelvo::run {
 namespace {
 
 const QString anything = QStringLiteral("*");
-const QString finito = QStringLiteral("FINITO");
-const QString statoVuoto = QStringLiteral("STATO VUOTO");
+
+// The word a case's outcome is printed with.
+QString caseWord(RunEnd end)
+{
+    return QString::fromLatin1(outcomeRow(end).caseWord);
+}
+
+// The outcomes a case may expect, by their words in the cases file.
+std::optional<RunEnd> expectable(const QString &word)
+{
+    for (const RunEnd end : {RunEnd::Finished, RunEnd::EmptyState}) {
+        if (word == caseWord(end))
+            return end;
+    }
+    return std::nullopt;
+}
 
 QString expectedText(const Case &c)
 {
-    return QStringLiteral("esito=") + (c.outcome == anything ? anything : quoted(c.outcome))
+    return QStringLiteral("esito=") + (c.outcome ? quoted(caseWord(*c.outcome)) : anything)
            + QStringLiteral(" nastro=") + c.tape;
 }
 
 QString gotText(const CaseResult &r)
 {
-    return QStringLiteral("esito=") + quoted(r.outcome) + QStringLiteral(" nastro=") + r.tape;
+    return QStringLiteral("esito=") + (r.outcome ? quoted(caseWord(*r.outcome)) : QString())
+           + QStringLiteral(" nastro=") + r.tape;
 }
 
 QString caseName(const Case &c)
@@ -55,12 +72,13 @@ CasesFile parseCases(const QString &text)
                                       "nastro), non ")
                        + QString::number(fields.size()));
         const QString &outcome = fields[1];
-        if (outcome != finito && outcome != statoVuoto && outcome != anything)
+        const std::optional<RunEnd> expected = expectable(outcome);
+        if (!expected && outcome != anything)
             return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO o *, non ") + quoted(outcome));
         if (fields[2].isEmpty())
             return bad(QStringLiteral("manca il nastro atteso (\"\" per un nastro tutto bianco, * per "
                                       "qualsiasi nastro)"));
-        file.cases.append({number, fields[0], outcome, fields[2]});
+        file.cases.append({number, fields[0], expected, fields[2]});
     }
     return file;
 }
@@ -69,11 +87,10 @@ CaseResult judge(const Case &expected, const Report &report)
 {
     CaseResult result;
     result.expected = expected;
-    result.outcome = report.outcome == QLatin1String("LIMITE") ? QStringLiteral("limite di passi") : report.outcome;
+    result.outcome = report.outcome;
     result.tape = quoted(report.cells.join(QString()));
-    const bool outcomeOk = expected.outcome == anything
-                               ? result.outcome == finito || result.outcome == statoVuoto
-                               : result.outcome == expected.outcome;
+    const bool outcomeOk = expected.outcome ? report.outcome == *expected.outcome
+                                            : report.outcome == RunEnd::Finished || report.outcome == RunEnd::EmptyState;
     const bool tapeOk = expected.tape == anything || expected.tape == result.tape;
     result.passed = outcomeOk && tapeOk;
     return result;

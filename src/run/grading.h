@@ -6,13 +6,15 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace zelvo::run {
 
 // One test case of a cases file: a line of three fields separated by a tab.
 struct Case {
     int line = 0;     // its line in the file, from 1
     QString input;    // written from the head as --input writes it
-    QString outcome;  // "FINITO", "STATO VUOTO", or "*" for either
+    std::optional<RunEnd> outcome; // Finished ("FINITO") or EmptyState ("STATO VUOTO"); none for "*", either
     QString tape;     // the tape as the result line prints it (nastro=...), or "*" for any
 };
 
@@ -30,7 +32,7 @@ CasesFile parseCases(const QString &text);
 // What one case gave.
 struct CaseResult {
     Case expected;
-    QString outcome;  // "FINITO", "STATO VUOTO", "ERRORE", "TABELLA VUOTA", "limite di passi"
+    std::optional<RunEnd> outcome; // how its run ended; none when the program could not be read
     QString tape;     // as the result line prints it
     bool passed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/numbers.h"
+#include "outcomes.h"
 
 namespace zelvo::run {
 
@@ -74,30 +75,7 @@ QString jsonString(const QString &value)
 Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank)
 {
     Report report;
-    switch (result.end) {
-    case RunEnd::Finished:
-        report.outcome = QStringLiteral("FINITO");
-        report.status = 0;
-        break;
-    case RunEnd::EmptyState:
-        report.outcome = QStringLiteral("STATO VUOTO");
-        report.status = 1;
-        break;
-    case RunEnd::Stopped:
-        report.outcome = QStringLiteral("LIMITE");
-        report.status = 3;
-        break;
-    case RunEnd::EmptyTable:
-        report.outcome = QStringLiteral("TABELLA VUOTA");
-        report.status = 2;
-        break;
-    case RunEnd::BadTable:
-    case RunEnd::FailedLeft:
-    case RunEnd::FailedRight:
-        report.outcome = QStringLiteral("ERRORE");
-        report.status = 2;
-        break;
-    }
+    report.outcome = result.end;
     report.info = form.Text5;
     report.state = form.Text6;
     report.head = QString::number(form.head());
@@ -128,7 +106,7 @@ QString textLine(const Report &report)
     QStringList fields;
     if (report.input)
         fields << QStringLiteral("ingresso=") + quoted(*report.input);
-    fields << QStringLiteral("esito=") + quoted(report.outcome)
+    fields << QStringLiteral("esito=") + quoted(outcomeWord(report.outcome))
            << QStringLiteral("info=") + quoted(report.info)
            << QStringLiteral("stato=") + quoted(report.state)
            << QStringLiteral("testina=") + report.head
@@ -152,8 +130,8 @@ QString jsonLine(const Report &report)
     QStringList cells;
     for (const QString &cell : report.cells)
         cells << jsonString(cell);
-    fields << QStringLiteral("\"esito\":") + jsonString(report.outcome)
-           << QStringLiteral("\"codice\":") + QString::number(report.status)
+    fields << QStringLiteral("\"esito\":") + jsonString(outcomeWord(report.outcome))
+           << QStringLiteral("\"codice\":") + QString::number(int(outcomeStatus(report.outcome)))
            << QStringLiteral("\"informazione\":") + jsonString(report.info)
            << QStringLiteral("\"stato\":") + jsonString(report.state)
            << QStringLiteral("\"testina\":") + report.head

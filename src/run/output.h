@@ -16,8 +16,7 @@ namespace zelvo::run {
 // What one batch run left, as zelvo-run reports it.
 struct Report {
     std::optional<QString> input;   // the --input text of this run, if any
-    QString outcome;                // "FINITO", "STATO VUOTO", "ERRORE", "TABELLA VUOTA", "LIMITE"
-    int status = 0;                 // exit status of this run
+    RunEnd outcome = RunEnd::Stopped; // how the run ended (its word and status: outcomes.h)
     QString info;                   // Text5
     QString state;                  // Text6
     QString head;                   // Text4(1), as plain decimal text

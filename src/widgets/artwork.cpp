@@ -1,3 +1,4 @@
+// The program's pictures (icon, head, arrows, save, decorations), drawn with QPainter.
 #include "artwork.h"
 
 #include <QCursor>

@@ -1,3 +1,4 @@
+// The program's pictures (icon, head, arrows, save, decorations), drawn with QPainter.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// The auxiliary windows' widgets: the manual, the author window and the splash tag.
 #include "auxwindows.h"
 
 #include "twips.h"

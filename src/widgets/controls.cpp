@@ -1,3 +1,4 @@
+// The window's own control kinds: image controls, shapes, the picture view, the form surface and its lines.
 #include "controls.h"
 
 #include "artwork.h"
@@ -171,6 +172,16 @@ void FormSurface::paintEvent(QPaintEvent *event)
         painter.setPen(QPen(line.colour, 1));
         painter.drawLine(QLineF(pixelsF(line.twips.p1()), pixelsF(line.twips.p2())));
     }
+}
+
+void setBoxColours(QWidget *widget, Colour back, Colour fore)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, toQColor(back));
+        palette.setColor(group, QPalette::Text, toQColor(fore));
+    }
+    widget->setPalette(palette);
 }
 
 } // namespace zelvo

@@ -1,3 +1,4 @@
+// The window's own control kinds: image controls, shapes, the picture view, the form surface and its lines.
 #pragma once
 
 #include "app/colour.h"
@@ -113,5 +114,9 @@ protected:
 private:
     QList<Line> lines_;
 };
+
+// A text box's colours: its background and its text, the same whether the
+// window is active or not and whether the box is enabled or not.
+void setBoxColours(QWidget *widget, Colour back, Colour fore);
 
 } // namespace zelvo

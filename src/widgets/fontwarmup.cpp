@@ -1,3 +1,4 @@
+// Reads the font configuration on a second thread while the application starts.
 #include "fontwarmup.h"
 
 #ifdef ZELVO_HAVE_FONTCONFIG

@@ -1,3 +1,4 @@
+// Reads the font configuration on a second thread while the application starts.
 #pragma once
 
 #include <thread>

@@ -1,3 +1,4 @@
+// The control table of the main window: every control, its place and what it binds to.
 #include "form1controls.h"
 
 #include "app/form1.h"
@@ -227,27 +228,6 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
                         .text = &form.Text1[std::size_t(k)]});
     }
     return rows;
-}
-
-std::vector<MenuSpec> form1Menus(Form1 &form)
-{
-    return {
-        {.name = "Macchina", .caption = "&Macchina"},
-        {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
-         .click = &Form1::Esegui_Click, .text = &form.Esegui,
-         .enabled = [](const Form1 &f) { return f.runToEnd.active || !f.history.changing(); }},
-        {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
-         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
-         .enabled = [](const Form1 &f) { return f.history.canUndo(); }},
-        {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
-         .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
-         .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
-        {.name = "Manuale", .caption = "&Supporto"},
-        {.name = "Man", .caption = "&MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
-         .click = &Form1::Man_Click},
-        {.name = "AUT", .caption = "&AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
-        {.name = "final", .caption = "&Fine", .click = &Form1::final_Click},
-    };
 }
 
 } // namespace zelvo

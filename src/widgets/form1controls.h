@@ -1,10 +1,10 @@
+// The control table of the main window: every control, its place and what it binds to.
 #pragma once
 
 #include "app/colour.h"
 #include "controls.h"
 #include "twips.h"
 
-#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -88,21 +88,6 @@ struct ControlSpec {
 
 // Every control of the main window `Form1`, bound to form's fields.
 std::vector<ControlSpec> form1Controls(Form1 &form);
-
-// One item of the menu bar: a menu (no handler) or a command. Its
-// accessible name is its caption without the "&".
-struct MenuSpec {
-    QString name;                    // objectName
-    QString caption;                 // with "&" before its mnemonic letter
-    QString menu;                    // the menu it belongs to; empty: the bar itself
-    QKeySequence shortcut;
-    void (Form1::*click)() = nullptr;
-    const QString *text = nullptr;   // a caption the program changes, with its "&"
-    bool (*enabled)(const Form1 &) = nullptr; // when it can be chosen; none: always
-};
-
-// The menu bar of `Form1`, menus before their items, bound to form's fields.
-std::vector<MenuSpec> form1Menus(Form1 &form);
 
 // The controls that a run to the end holds still: the actions that change
 // the machine (disabled) and the boxes the presses read (read-only).

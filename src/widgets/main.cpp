@@ -1,3 +1,5 @@
+// zelvo-pro: reads the command line, sets up the application and shows the main window.
+#include "appsetup.h"
 #include "fontwarmup.h"
 #include "mainwindow.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/failure.h"
 #include "app/form1.h"
+#include "appsetup.h"
 #include "qtui.h"
 
 #include <QElapsedTimer>
@@ -23,20 +25,21 @@ class QScrollBar;
 namespace zelvo {
 
 struct ControlSpec;
-class AuthorWindow;
-class ManualWindow;
+class AuxWindowWidget;
 class PictureView;
 class ShapeControl;
-class SplashTag;
 
-// The font of the window's controls: "MS Sans Serif" 8.25 points or the
-// nearest plain sans-serif font, bold or not. The program's dialogs use it
-// too.
-QFont designedFont(bool bold);
+// The auxiliary windows of form, in the order they are shown in
+// (form1windows.cpp).
+std::vector<std::unique_ptr<AuxWindowWidget>> form1AuxWindows(Form1 &form);
 
 // The main window "Macchina di Turing - Zelvo Pro.": shows the Form1 model
 // and forwards the user's typing and clicks to it. Every control carries
 // its model name as objectName ("Text1(16)", "Command1", "HScroll2", ...).
+// Its parts live by job: mainwindow.cpp (making, events), controlfactory.cpp
+// (controls from the control table), menubar.cpp (menus from menus.h),
+// binding.cpp (boxes bound to the model, syncFromModel), runtoenddriver.cpp
+// (the run to the end) and form1windows.cpp (the auxiliary windows).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,9 +90,13 @@ private:
     };
 
     void buildMenus();
-    void runSlice();                         // one slice of a run to the end
     void buildControls(QWidget *client);
-    void placeOnScreen();
+
+    // The run to the end: its timer and the Esc key, made once; the timer
+    // started when a handler began a run; one slice at each tick.
+    void setUpRunDriver();
+    void driveRunToEnd();
+    void runSlice();
 
     // Builds one control of the table under parent, bound to the model.
     QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
@@ -137,9 +144,21 @@ private:
     Colour label7Colour_;                    // Label7 colour as shown
 
     // The auxiliary windows: top-level, without owner, one of each.
-    std::unique_ptr<SplashTag> form3_;       // the splash tag Form3
-    std::unique_ptr<ManualWindow> form2_;    // the manual form2
-    std::unique_ptr<AuthorWindow> autore_;   // the author window Autore
+    std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
 };
+
+template <typename Handler>
+void MainWindow::forward(Handler &&handler)
+{
+    if (ui_.quitRequested())
+        return;
+    try {
+        handler();
+    } catch (const Failure &failure) {
+        qWarning("Zelvo Pro: errore non gestito: %s", failure.what());
+    }
+    syncFromModel();
+    driveRunToEnd();
+}
 
 } // namespace zelvo

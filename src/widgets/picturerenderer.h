@@ -1,3 +1,4 @@
+// Paints the picture box Picture1 from the model's drawing list.
 #pragma once
 
 #include "app/picturebox.h"

@@ -1,3 +1,4 @@
+// The core's Ui on Qt Widgets: the real message, input and file boxes.
 #include "qtui.h"
 
 #include "twips.h"

@@ -1,3 +1,4 @@
+// Twips to pixels and the model's colours to QColor: the one adapter between the two.
 #pragma once
 
 #include "app/colour.h"

@@ -1,0 +1,196 @@
+// zelvo-run's command line: the options read with QCommandLineParser and
+// checked before anything runs.
+#include "options.h"
+
+#include "app/form1.h"
+#include "output.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace zelvo::run {
+
+const char *const helpText =
+    "Uso: zelvo-run [opzioni] PROGRAMMA.pro\n"
+    "     zelvo-run --cases CASI.txt [opzioni] PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
+    "\n"
+    "Esegue la macchina di Turing salvata in PROGRAMMA.pro (con il nastro\n"
+    "PROGRAMMA.nas) come farebbe il simulatore premendo RUN finche' la\n"
+    "macchina non si ferma, e stampa dove e' arrivata.\n"
+    "\n"
+    "Opzioni:\n"
+    "  --steps N        passi per ogni pressione di RUN, da 1 a 10 (10)\n"
+    "  --max-steps N    si ferma dopo la pressione in cui N passi sono stati\n"
+    "                   eseguiti, da 0 a 1000000000000000 (100000000)\n"
+    "  --head N         cella della testina all'inizio, da 16 a 9984 (5000)\n"
+    "  --state S        stato iniziale (1)\n"
+    "  --input TESTO    al posto del nastro salvato: un nastro di soli \"0\"\n"
+    "                   (o del carattere di --blank) con TESTO scritto dalla\n"
+    "                   testina in poi, un carattere per cella, come fa EDIT;\n"
+    "                   ripetibile: una riga di risultato per ogni TESTO\n"
+    "  --blank C        il carattere bianco del nastro (0); anche vuoto\n"
+    "  --save OUT.pro   salva la macchina finale come SAVE (OUT.pro e OUT.nas)\n"
+    "  --trace          una riga per ogni passo eseguito\n"
+    "  --json           righe JSON al posto del testo\n"
+    "  --cases CASI.txt corregge le macchine con i casi del file: un caso per\n"
+    "                   riga, tre campi separati da un tabulatore: l'ingresso\n"
+    "                   (come --input), l'esito atteso (FINITO, STATO VUOTO o *)\n"
+    "                   e il nastro atteso come lo stampa la riga di risultato\n"
+    "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
+    "                   con # saltate. --max-steps vale per ogni caso\n"
+    "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
+    "  -h, --help       questo aiuto\n"
+    "  --version        la versione\n"
+    "\n"
+    "Risultato: esito, informazione (la riga delle informazioni), stato,\n"
+    "testina, passi eseguiti, contatore (come lo mostrerebbe il simulatore) e\n"
+    "il nastro dalla prima all'ultima cella non bianca.\n"
+    "\n"
+    "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
+    "3 limite di passi raggiunto, 64 uso errato, 66 file non leggibile,\n"
+    "73 salvataggio non riuscito o cartella di lavoro non creata, 74 standard\n"
+    "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
+    "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n";
+
+namespace {
+
+// The option parser's own complaints, in Italian.
+QString parserError(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("opzione sconosciuta: ") + unknown.first();
+    static const QRegularExpression quotedName(QStringLiteral("'([^']*)'"));
+    const QString text = parser.errorText();
+    const QString name = quotedName.match(text).captured(1);
+    if (text.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("manca il valore dopo ") + name;
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("l'opzione ") + name + QStringLiteral(" non vuole un valore");
+    return QStringLiteral("riga di comando non valida: ") + text;
+}
+
+// One character as EDIT takes it into a cell (a character outside the Basic
+// Multilingual Plane is two UTF-16 units), or none.
+bool oneCharacterOrNone(const QString &text)
+{
+    return text.size() <= 1 || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
+}
+
+std::optional<qint64> wholeNumber(const QString &text, qint64 low, qint64 high)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+Request mistake(const QString &why)
+{
+    Request request;
+    request.kind = Request::Kind::BadUsage;
+    request.mistake = why;
+    return request;
+}
+
+} // namespace
+
+Request readOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption stepsOption(QStringLiteral("steps"), QString(), QStringLiteral("N"));
+    const QCommandLineOption maxStepsOption(QStringLiteral("max-steps"), QString(), QStringLiteral("N"));
+    const QCommandLineOption headOption(QStringLiteral("head"), QString(), QStringLiteral("N"));
+    const QCommandLineOption stateOption(QStringLiteral("state"), QString(), QStringLiteral("S"));
+    const QCommandLineOption inputOption(QStringLiteral("input"), QString(), QStringLiteral("TESTO"));
+    const QCommandLineOption blankOption(QStringLiteral("blank"), QString(), QStringLiteral("C"));
+    const QCommandLineOption saveOption(QStringLiteral("save"), QString(), QStringLiteral("OUT.pro"));
+    const QCommandLineOption traceOption(QStringLiteral("trace"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    const QCommandLineOption casesOption(QStringLiteral("cases"), QString(), QStringLiteral("CASI.txt"));
+    const QCommandLineOption junitOption(QStringLiteral("junit"), QString(), QStringLiteral("OUT.xml"));
+    parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
+                       saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption});
+
+    if (!parser.parse(arguments))
+        return mistake(parserError(parser));
+    Request request;
+    if (parser.isSet(helpOption)) {
+        request.kind = Request::Kind::Help;
+        return request;
+    }
+    if (parser.isSet(versionOption)) {
+        request.kind = Request::Kind::Version;
+        return request;
+    }
+
+    // An option given more than once counts with its last value.
+    auto single = [&](const QCommandLineOption &option) -> std::optional<QString> {
+        const QStringList values = parser.values(option);
+        if (values.isEmpty())
+            return std::nullopt;
+        return values.last();
+    };
+
+    Options &options = request.options;
+    options.casesPath = single(casesOption);
+    options.junitPath = single(junitOption);
+    options.programs = parser.positionalArguments();
+    if (options.programs.isEmpty())
+        return mistake(QStringLiteral("manca il file del programma (PROGRAMMA.pro)"));
+    if (options.programs.size() > 1 && !options.casesPath)
+        return mistake(QStringLiteral("un solo file di programma per volta (piu' di uno solo con --cases): ")
+                       + options.programs.join(u' '));
+    if (options.junitPath && !options.casesPath)
+        return mistake(QStringLiteral("--junit scrive i risultati di --cases: non si usa senza"));
+    if (options.junitPath && options.junitPath->isEmpty())
+        return mistake(QStringLiteral("--junit vuole il nome del file"));
+    if (options.casesPath) {
+        for (const QCommandLineOption *option : {&inputOption, &saveOption, &traceOption, &jsonOption}) {
+            if (parser.isSet(*option))
+                return mistake(QStringLiteral("--") + option->names().first()
+                               + QStringLiteral(" non si usa con --cases"));
+        }
+    }
+
+    if (const auto text = single(stepsOption)) {
+        const auto value = wholeNumber(*text, 1, 10);
+        if (!value)
+            return mistake(QStringLiteral("--steps vuole un numero da 1 a 10, non ") + quoted(*text));
+        options.start.steps = qint16(*value);
+    }
+    if (const auto text = single(maxStepsOption)) {
+        const auto value = wholeNumber(*text, 0, maxStepsLimit);
+        if (!value)
+            return mistake(QStringLiteral("--max-steps vuole un numero intero da 0 a ") + QString::number(maxStepsLimit)
+                           + QStringLiteral(", non ") + quoted(*text));
+        options.maxSteps = *value;
+    }
+    if (const auto text = single(headOption)) {
+        options.start.head = wholeNumber(*text, Form1::headBox, Tape::lastCell - Form1::headBox);
+        if (!options.start.head)
+            return mistake(QStringLiteral("--head vuole una cella da 16 a 9984 (la finestra di 33 "
+                                          "celle deve stare sul nastro), non ")
+                           + quoted(*text));
+    }
+    options.start.state = single(stateOption);
+    options.blank = single(blankOption).value_or(QStringLiteral("0"));
+    if (!oneCharacterOrNone(options.blank))
+        return mistake(QStringLiteral("--blank vuole un solo carattere (o nessuno), non ") + quoted(options.blank));
+    options.inputs = parser.values(inputOption);
+    options.savePath = single(saveOption);
+    if (options.savePath && options.inputs.size() > 1)
+        return mistake(QStringLiteral("--save salva una sola macchina: non si usa con piu' di un --input"));
+    if (options.savePath && options.savePath->isEmpty())
+        return mistake(QStringLiteral("--save vuole il nome del file"));
+    options.json = parser.isSet(jsonOption);
+    options.trace = parser.isSet(traceOption);
+    return request;
+}
+
+} // namespace zelvo::run

@@ -1,0 +1,55 @@
+// zelvo-run's command line: its options read and checked, and the help text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace zelvo::run {
+
+// Where every run starts, besides the program's own files.
+struct Start {
+    qint16 steps = 10;             // --steps
+    std::optional<qint64> head;    // --head
+    std::optional<QString> state;  // --state
+};
+
+// The options of a run, checked.
+struct Options {
+    QStringList programs;              // the program files: one, or several with --cases
+    Start start;
+    qint64 maxSteps = 100'000'000;     // --max-steps
+    QString blank = QStringLiteral("0"); // --blank
+    QStringList inputs;                // --input, in order
+    std::optional<QString> savePath;   // --save
+    std::optional<QString> casesPath;  // --cases
+    std::optional<QString> junitPath;  // --junit
+    bool json = false;                 // --json
+    bool trace = false;                // --trace
+
+    // The presses that run maxSteps steps, the last one whole.
+    qint64 presses() const { return maxSteps <= 0 ? 0 : (maxSteps - 1) / start.steps + 1; }
+};
+
+// What the command line asks for.
+struct Request {
+    enum class Kind { Run, Help, Version, BadUsage };
+    Kind kind = Kind::Run;
+    Options options;  // Run: the options
+    QString mistake;  // BadUsage: what is wrong, in a line
+};
+
+// arguments as QCoreApplication::arguments() gives them, the program first.
+Request readOptions(const QStringList &arguments);
+
+// The text of --help, ending with a line break.
+extern const char *const helpText;
+
+// The largest --max-steps: the step counter is a double in the window's
+// model, exact up to 2^53, and a press adds up to 10 to it. At a hundred
+// million steps a second, 10^15 steps take some four months.
+constexpr qint64 maxStepsLimit = 1'000'000'000'000'000;
+
+} // namespace zelvo::run

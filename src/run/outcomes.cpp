@@ -1,0 +1,94 @@
+// The outcome table of zelvo-run: a row for every way a run can end.
+#include "outcomes.h"
+
+#include "app/form1.h"
+#include "output.h"
+
+#include <array>
+
+namespace zelvo::run {
+
+namespace {
+
+QString nothing(const RunEndFacts &)
+{
+    return {};
+}
+
+QString emptyState(const RunEndFacts &facts)
+{
+    const Form1 &form = facts.form;
+    const QString read = Tape::isValid(form.head()) ? quoted(form.tape[form.head()]) : QStringLiteral("-");
+    return QStringLiteral("STATO VUOTO: nessuna regola per lo stato ") + quoted(form.Text6)
+           + QStringLiteral(" e il simbolo ") + read + QStringLiteral(" (passo ")
+           + QString::number(facts.result.steps + 1) + QStringLiteral(", cella ") + QString::number(form.head())
+           + u')';
+}
+
+QString emptyTable(const RunEndFacts &)
+{
+    return QStringLiteral("Tabella vuota: la tabella degli stati ha meno di 9 caratteri");
+}
+
+QString stepLimit(const RunEndFacts &facts)
+{
+    return QStringLiteral("limite di ") + QString::number(facts.maxSteps)
+           + QStringLiteral(" passi raggiunto: la macchina non si e' fermata");
+}
+
+// The error box's own prompt, then why it came up.
+QString errorBox(const QString &why)
+{
+    return QStringLiteral("ERRORE: ") + errorPrompt + QStringLiteral(" (") + why + u')';
+}
+
+QString badTable(const RunEndFacts &)
+{
+    return errorBox(QStringLiteral("la tabella non si legge: una riga prima di \"fine\" con meno di tre "
+                                   "virgole, o con tre virgole e la quarta voce diversa da \"stop\", "
+                                   "piu' di 255 regole, o il file \"stati\" non si scrive"));
+}
+
+QString offTape(const RunEndFacts &facts)
+{
+    const QString head = QString::number(facts.form.head());
+    if (facts.result.headOffTape)
+        return errorBox(QStringLiteral("passo ") + QString::number(facts.result.steps + 1)
+                        + QStringLiteral(": la testina e' alla cella ") + head
+                        + QStringLiteral(", fuori dal nastro 0..10000"));
+    return errorBox(QStringLiteral("passo ") + QString::number(facts.result.steps)
+                    + QStringLiteral(": la testina e' andata alla cella ") + head
+                    + QStringLiteral(" e la finestra di 33 celle esce dal nastro 0..10000"));
+}
+
+// In the order of RunEnd, so that a value is its row.
+constexpr std::array<OutcomeRow, 7> table{{
+    {RunEnd::Stopped, "LIMITE", "limite di passi", Exit::StepLimit, stepLimit},
+    {RunEnd::Finished, "FINITO", "FINITO", Exit::Finito, nothing},
+    {RunEnd::EmptyState, "STATO VUOTO", "STATO VUOTO", Exit::StatoVuoto, emptyState},
+    {RunEnd::EmptyTable, "TABELLA VUOTA", "TABELLA VUOTA", Exit::RunFailed, emptyTable},
+    {RunEnd::BadTable, "ERRORE", "ERRORE", Exit::RunFailed, badTable},
+    {RunEnd::FailedLeft, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
+    {RunEnd::FailedRight, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
+}};
+
+constexpr bool inRunEndOrder()
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].end != RunEnd(i))
+            return false;
+    }
+    return true;
+}
+static_assert(inRunEndOrder(), "the outcome table lists RunEnd's values in their order");
+
+} // namespace
+
+const OutcomeRow &outcomeRow(RunEnd end)
+{
+    const auto row = std::size_t(end);
+    Q_ASSERT(row < table.size());
+    return table[row];
+}
+
+} // namespace zelvo::run

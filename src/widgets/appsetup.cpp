@@ -1,0 +1,60 @@
+// The application's look and language: the designed font and Qt's Italian translation.
+#include "appsetup.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+
+#include <algorithm>
+
+namespace zelvo {
+
+// "MS Sans Serif" 8.25 points, the size the layout was made for (11 pixels
+// at 96 dots per inch), or the nearest plain sans-serif font there is. A
+// wider font than the one the layout was made for (DejaVu Sans, the usual
+// fallback) is taken a pixel or two smaller, so that the captions fit their
+// controls as they do in the designed font.
+QFont designedFont(bool bold)
+{
+    const auto designed = [] {
+        QFont font;
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(11);
+        return font;
+    };
+    static const int pixelSize = [&designed] {
+        // In the designed font the rule table's column header just fills
+        // its 113-pixel label, and "Attuale" the 33-pixel state caption.
+        // Widths grow with the pixel size, so one measure tells the size.
+        const QFontMetricsF metrics(designed());
+        const double header = metrics.horizontalAdvance(QStringLiteral("S1,legge,scrive,va,S2")) / 113.0;
+        const double caption = metrics.horizontalAdvance(QStringLiteral("Attuale")) / 33.0;
+        const double excess = std::max(header, caption);
+        return excess <= 1.0 ? 11 : std::clamp(int(11.0 / excess), 9, 11);
+    }();
+    QFont font = designed();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void installQtTranslation()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    const QString name = QStringLiteral("qtbase_it");
+    if (!application || application->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *translator = new QTranslator(application);
+    translator->setObjectName(name);
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace zelvo

@@ -1,0 +1,296 @@
+// Builds the main window's controls from the control table (form1controls.cpp), stacked and in tab order.
+#include "mainwindow.h"
+
+#include "artwork.h"
+#include "controls.h"
+#include "form1controls.h"
+#include "picturerenderer.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
+
+namespace zelvo {
+
+namespace {
+
+// Lines, shapes, images and labels are drawn on their parent's surface;
+// every other control is a window of its own that covers them.
+bool isDecoration(ControlSpec::Kind kind)
+{
+    using Kind = ControlSpec::Kind;
+    return kind == Kind::Line || kind == Kind::Shape || kind == Kind::Image || kind == Kind::Label;
+}
+
+// The part of its parent that a control covers: all of its place, the
+// gaps that its look leaves included (a scroll bar's track, a box's rounded
+// corner, a frame's inside). Above a frame's line, where only its caption
+// stands, it covers nothing, so the status strip, whose boxes reach one
+// pixel into the frames' top edge, shows whole.
+QRect coverOf(const QWidget *control)
+{
+    QRect cover = control->geometry();
+    if (qobject_cast<const QGroupBox *>(control))
+        cover.setTop(cover.top() + control->fontMetrics().height() / 2);
+    return cover;
+}
+
+// Lays the decorations beneath the other controls of their parent: a
+// decoration shows only where no such control stands, even one whose look
+// leaves a gap through which it would show. The connector lines, drawn on
+// the window's own surface, already lie beneath every control and end
+// where the controls begin.
+void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std::vector<QWidget *> &windows)
+{
+    // Raised in row order, the controls keep their own stacking.
+    for (QWidget *window : windows)
+        window->raise();
+    for (QWidget *decoration : decorations) {
+        const QRegion whole(decoration->rect());
+        QRegion shown = whole;
+        for (const QWidget *window : windows) {
+            if (window->parentWidget() == decoration->parentWidget() && !window->isHidden())
+                shown -= coverOf(window).translated(-decoration->pos());
+        }
+        if (shown.isEmpty())
+            decoration->hide();   // wholly covered, as the first "Estrai" under its panel
+        else if (shown != whole)
+            decoration->setMask(shown);
+    }
+}
+
+} // namespace
+
+QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
+{
+    using Kind = ControlSpec::Kind;
+    const auto has = [&spec](unsigned flag) { return (spec.flags & flag) != 0; };
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case Kind::Line:
+        return nullptr;
+    case Kind::Shape: {
+        auto *shape = new ShapeControl(spec.shape, spec.fill ? *spec.fill : spec.back.value_or(Colour{}), parent);
+        if (spec.border)
+            shape->setBorder(*spec.border);
+        widget = shape;
+        break;
+    }
+    case Kind::Image: {
+        auto *image = new ImageControl(spec.paint, parent);
+        if (spec.click) {
+            const auto click = spec.click;
+            connect(image, &ImageControl::clicked, this,
+                    [this, click] { forward([this, click] { (form_.*click)(); }); });
+        }
+        widget = image;
+        break;
+    }
+    case Kind::Label: {
+        auto *label = new QLabel(spec.text ? *spec.text : spec.caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        if (spec.alignment)
+            label->setAlignment(spec.alignment);
+        if (has(ControlSpec::Sunken))
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (has(ControlSpec::WordWrap))
+            label->setWordWrap(true);
+        if (has(ControlSpec::Filled))
+            label->setAutoFillBackground(true);
+        if (spec.fill) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, toQColor(*spec.fill));
+            label->setPalette(palette);
+        }
+        if (spec.text)
+            bindCaption(label, spec.text);
+        widget = label;
+        break;
+    }
+    case Kind::Panel: {
+        auto *panel = new QFrame(parent);
+        panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        panel->setAutoFillBackground(true);
+        widget = panel;
+        break;
+    }
+    case Kind::Frame:
+        widget = new QGroupBox(spec.caption, parent);
+        break;
+    case Kind::Picture:
+        picture1_ = new PictureView(form_.Picture1, parent);
+        widget = picture1_;
+        break;
+    case Kind::TextBox: {
+        auto *edit = new QLineEdit(parent);
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->setReadOnly(has(ControlSpec::ReadOnly));
+        if (spec.alignment)
+            edit->setAlignment(spec.alignment);
+        if (has(ControlSpec::OneCharacter))
+            edit->setMaxLength(1);
+        widget = edit;
+        break;
+    }
+    case Kind::TextArea: {
+        auto *edit = new QPlainTextEdit(parent);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy(has(ControlSpec::ScrollBars) ? Qt::ScrollBarAlwaysOn
+                                                                      : Qt::ScrollBarAlwaysOff);
+        // Tab moves on to the next control, even in the rule table: a tab
+        // there would be invisible and stop a rule matching. A tab pasted
+        // in stays a character.
+        edit->setTabChangesFocus(true);
+        edit->setReadOnly(has(ControlSpec::ReadOnly));
+        if (spec.alignment) {
+            edit->document()->setDocumentMargin(1);
+            QTextOption option = edit->document()->defaultTextOption();
+            option.setAlignment(spec.alignment);
+            edit->document()->setDefaultTextOption(option);
+        }
+        widget = edit;
+        break;
+    }
+    case Kind::Button: {
+        auto *button = new QPushButton(spec.text ? *spec.text : spec.caption, parent);
+        button->setAutoDefault(false);
+        const auto click = spec.click;
+        connect(button, &QPushButton::clicked, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
+        if (spec.text)
+            bindCaption(button, spec.text);
+        widget = button;
+        break;
+    }
+    case Kind::CheckBox: {
+        auto *check = new QCheckBox(parent);
+        check->setChecked(*spec.value != 0);
+        const auto change = spec.change;
+        connect(check, &QCheckBox::toggled, this, [this, change](bool on) {
+            if (!syncing_)
+                forward([this, change, on] { change(form_, on ? 1 : 0); });
+        });
+        widget = check;
+        break;
+    }
+    case Kind::ScrollBar: {
+        auto *bar = new QScrollBar(Qt::Horizontal, parent);
+        bar->setRange(spec.range.minimum, spec.range.maximum);
+        bar->setSingleStep(spec.range.smallChange);
+        bar->setPageStep(spec.range.largeChange);
+        bar->setValue(*spec.value);
+        bar->setTracking(false);
+        const auto change = spec.change;
+        connect(bar, &QScrollBar::valueChanged, this, [this, change](int value) {
+            if (!syncing_)
+                forward([this, change, value] { change(form_, value); });
+        });
+        widget = bar;
+        break;
+    }
+    }
+
+    widget->setObjectName(spec.name);
+    widget->setGeometry(toPixels(spec.place));
+    if (spec.bold)
+        widget->setFont(boldFont_);
+    if (!spec.toolTip.isEmpty())
+        widget->setToolTip(spec.toolTip);
+    if (!spec.accessibleName.isEmpty())
+        widget->setAccessibleName(spec.accessibleName);
+    if (has(ControlSpec::Locked))
+        widget->setEnabled(false);
+    if (has(ControlSpec::Hidden))
+        widget->hide();
+    if (has(ControlSpec::HandCursor))
+        widget->setCursor(Qt::PointingHandCursor);
+    if (has(ControlSpec::StepsCursor))
+        widget->setCursor(artwork::stepsCursor());
+    if (has(ControlSpec::WatchEvents))
+        widget->installEventFilter(this);
+    if (spec.tabIndex >= 0 && widget->focusPolicy() == Qt::NoFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);   // the scroll bars: Tab and a click reach them
+    if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore)
+        setBoxColours(widget, *spec.back, *spec.fore);
+    if (spec.kind == Kind::TextBox && spec.text)
+        bindText(static_cast<QLineEdit *>(widget), nullptr, spec.text, has(ControlSpec::OneCharacter));
+    else if (spec.kind == Kind::TextArea && spec.text)
+        bindText(nullptr, static_cast<QPlainTextEdit *>(widget), spec.text, false);
+    return widget;
+}
+
+void MainWindow::buildControls(QWidget *client)
+{
+    QHash<QString, QWidget *> built;
+    QList<FormSurface::Line> lines;
+    std::vector<QWidget *> decorations;              // shapes, images and labels, in row order
+    std::vector<QWidget *> windows;                  // the controls that cover them, in row order
+    std::vector<std::pair<int, QWidget *>> tabStops; // tab index, control
+    for (const ControlSpec &spec : form1Controls(form_)) {
+        if (spec.kind == ControlSpec::Kind::Line) {
+            // Drawn on the window's own surface, under every control.
+            const TwipsRect &p = spec.place;
+            const QColor colour = toQColor(spec.fore.value_or(colours::black));
+            lines.append({QLineF(p.left, p.top, p.width, p.height), colour});
+            if (spec.flags & ControlSpec::Etched)
+                lines.append({QLineF(p.left, p.top + 15, p.width, p.height + 15), Qt::white});
+            continue;
+        }
+        QWidget *parent = spec.parent.isEmpty() ? client : built.value(spec.parent);
+        Q_ASSERT(parent);
+        QWidget *widget = buildControl(spec, parent);
+        built.insert(spec.name, widget);
+        (isDecoration(spec.kind) ? decorations : windows).push_back(widget);
+        if (spec.tabIndex >= 0)
+            tabStops.emplace_back(spec.tabIndex, widget);
+        // Every control that Tab could stop on has its place in the order.
+        Q_ASSERT(spec.tabIndex >= 0 || !(widget->focusPolicy() & Qt::TabFocus)
+                 || (spec.flags & ControlSpec::Locked));
+    }
+    static_cast<FormSurface *>(client)->setLines(std::move(lines));
+    layDecorationsBeneath(decorations, windows);
+    std::stable_sort(tabStops.begin(), tabStops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t k = 1; k < tabStops.size(); ++k)
+        QWidget::setTabOrder(tabStops[k - 1].second, tabStops[k].second);
+
+    const auto find = [&built]<typename T>(T *&to, const QString &name) {
+        to = qobject_cast<T *>(built.value(name));
+        Q_ASSERT(to);
+    };
+    for (const QString &name : form1RunLocked()) {
+        Q_ASSERT(built.value(name));
+        runLocked_.push_back(built.value(name));
+    }
+    find(text2_, QStringLiteral("Text2"));
+    find(command1_, QStringLiteral("Command1"));
+    find(cancella_, QStringLiteral("cancella"));
+    find(hScroll1_, QStringLiteral("HScroll1"));
+    find(hScroll2_, QStringLiteral("HScroll2"));
+    find(check1_, QStringLiteral("Check1"));
+    find(label7_, QStringLiteral("Label7"));
+    for (std::size_t k = 0; k < text1_.size(); ++k)
+        find(text1_[k], QStringLiteral("Text1(%1)").arg(k));
+    for (std::size_t k = 0; k < text4_.size(); ++k)
+        find(text4_[k], QStringLiteral("Text4(%1)").arg(k));
+    for (std::size_t k = 0; k < shape3_.size(); ++k)
+        shape3_[k] = static_cast<ShapeControl *>(built.value(QStringLiteral("Shape3(%1)").arg(k)));
+    for (std::size_t k = 0; k < shape4_.size(); ++k)
+        shape4_[k] = static_cast<ShapeControl *>(built.value(QStringLiteral("Shape4(%1)").arg(k)));
+    text2Back_ = form_.Text2BackColor;
+    text2Fore_ = form_.Text2ForeColor;
+    label7Colour_ = form_.Label7;
+
+    // The rule table, where the user begins, has the focus first.
+    text2_->setFocus();
+}
+
+} // namespace zelvo
