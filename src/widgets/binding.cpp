@@ -150,8 +150,8 @@ void MainWindow::syncFromModel()
         if (item.enabled && item.action->isEnabled() != item.enabled(form_))
             item.action->setEnabled(!item.action->isEnabled());
     }
-    if (form_.runToEnd.active != runLockShown_) {
-        runLockShown_ = form_.runToEnd.active;
+    if ((form_.runToEnd.active || form_.runAtSpeed.active) != runLockShown_) {
+        runLockShown_ = form_.runToEnd.active || form_.runAtSpeed.active;
         for (QWidget *widget : runLocked_) {
             if (auto *line = qobject_cast<QLineEdit *>(widget))
                 line->setReadOnly(runLockShown_);
@@ -168,6 +168,7 @@ void MainWindow::syncFromModel()
         for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
             window->syncFromModel();
     }
+    syncRunDisplay();
 
     syncing_ = wasSyncing;
 }

@@ -1,6 +1,8 @@
 // The main window: its making, where it stands on screen, and the events it forwards to the model.
 #include "mainwindow.h"
 
+#include "stepswindow.h"
+
 #include "artwork.h"
 #include "auxwindows.h"
 #include "controls.h"
@@ -77,6 +79,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     syncFromModel();
 
     setUpRunDriver();
+    setUpRunDisplay();
 
     timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));

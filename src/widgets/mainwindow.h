@@ -27,7 +27,9 @@ namespace zelvo {
 struct ControlSpec;
 class AuxWindowWidget;
 class PictureView;
+class RuleTableEdit;
 class ShapeControl;
+class StepsWindow;
 
 // The auxiliary windows of form, in the order they are shown in
 // (form1windows.cpp).
@@ -98,6 +100,14 @@ private:
     void driveRunToEnd();
     void runSlice();
 
+    // What the machine does (rundisplay.cpp): the rule table's marks and
+    // breakpoints, the run at speed, a step at each tick of its timer, and
+    // the "Passi" window.
+    void setUpRunDisplay();
+    void driveRunAtSpeed();
+    void speedTick();
+    void syncRunDisplay();
+
     // Builds one control of the table under parent, bound to the model.
     QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
     void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter);
@@ -143,6 +153,10 @@ private:
     Colour text2Fore_;
     Colour label7Colour_;                    // Label7 colour as shown
 
+    RuleTableEdit *ruleTable_ = nullptr;     // Text2 with its margin and marks
+    QTimer speedTimer_;                      // drives a run at speed, a step at each tick
+    std::unique_ptr<StepsWindow> stepsWindow_; // "Passi", made when first opened
+
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
 };
@@ -159,6 +173,7 @@ void MainWindow::forward(Handler &&handler)
     }
     syncFromModel();
     driveRunToEnd();
+    driveRunAtSpeed();
 }
 
 } // namespace zelvo

@@ -1,4 +1,5 @@
-// The Macchina menu: the run to the end, Annulla and Ripeti.
+// The Macchina menu: the run to the end, Annulla and Ripeti, the run at
+// speed, its speed, the step limit, Ricomincia and the "Passi" window.
 #include "menus.h"
 
 #include "app/form1.h"
@@ -14,13 +15,24 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Macchina", .caption = "&Macchina"},
         {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
          .click = &Form1::Esegui_Click, .text = &form.Esegui,
-         .enabled = [](const Form1 &f) { return f.runToEnd.active || !f.history.changing(); }},
+         .enabled = [](const Form1 &f) { return f.runToEnd.active || f.runAtSpeed.active || !f.history.changing(); }},
         {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
          .enabled = [](const Form1 &f) { return f.history.canUndo(); }},
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
          .enabled = [](const Form1 &f) { return f.history.canRedo(); }},
+        {.name = "Velocita", .caption = form.Velocita, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F6),
+         .click = &Form1::Velocita_Click, .text = &form.Velocita,
+         .enabled = [](const Form1 &f) { return f.runAtSpeed.active || !f.history.changing(); }},
+        {.name = "Passialsecondo", .caption = "Passi al &secondo...", .menu = "Macchina",
+         .click = &Form1::Passialsecondo_Click},
+        {.name = "Limite", .caption = "&Limite di passi...", .menu = "Macchina", .click = &Form1::Limite_Click},
+        {.name = "Ricomincia", .caption = "Ri&comincia", .menu = "Macchina",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R), .click = &Form1::Ricomincia_Click,
+         .enabled = [](const Form1 &f) { return f.canRestart(); }},
+        {.name = "Passi", .caption = "&Passi", .menu = "Macchina", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
+         .click = &Form1::Passi_Click},
     };
 }
 

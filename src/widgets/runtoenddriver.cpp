@@ -14,10 +14,10 @@ void MainWindow::setUpRunDriver()
     runTimer_.setObjectName(QStringLiteral("runToEnd"));
     runTimer_.setInterval(0);
     connect(&runTimer_, &QTimer::timeout, this, &MainWindow::runSlice);
-    // Esc stops a run to the end, as its menu item does.
+    // Esc stops a run to the end or at speed, as its menu item does.
     auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(stopKey, &QShortcut::activated, this, [this] {
-        if (form_.runToEnd.active)
+        if (form_.runToEnd.active || form_.runAtSpeed.active)
             forward([this] { form_.stopRunToEnd(); });
     });
 }

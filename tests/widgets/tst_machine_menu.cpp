@@ -85,7 +85,8 @@ private slots:
         QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("Manuale"));
 
         QMenu *machine = menus.at(0)->menu();
-        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti"};
+        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
+                                "Passi al secondo...", "Limite di passi...", "Ricomincia", "Passi"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());

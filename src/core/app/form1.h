@@ -172,7 +172,8 @@ public:
 
     // ---- Menu Macchina ---------------------------------------------------------
     void Esegui_Click();             // starts a run to the end, or stops the one under way
-    void stopRunToEnd();             // Esc: a run to the end stops after the press under way
+    void stopRunToEnd();             // Esc: a run to the end stops after the press under way, a run
+                                     // at speed with it
     bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
     void Annulla_Click();            // undo the last change to the machine
     void Ripeti_Click();             // do again the last change undone
@@ -191,6 +192,9 @@ public:
     QString Velocita = QStringLiteral("Esegui a &velocità scelta"); // its menu item: a stop while it runs
     void Velocita_Click();           // starts a run at speed, or stops the one under way
     void setRunSpeed(int stepsPerSecond);
+    void Passialsecondo_Click();     // asks for the speed of the run at speed
+    bool stepsWindowShown = false;   // the "Passi" window is open
+    void Passi_Click();              // opens the "Passi" window
     bool runAtSpeedStep();           // one step of it; false once the run is over
     bool canRestart() const;         // Ricomincia has a start to go back to
     void Ricomincia_Click();         // the machine as before the first RUN since another change

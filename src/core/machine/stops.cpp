@@ -51,4 +51,23 @@ void Form1::Limite_Click()
         stepLimit = limit >= 1e15 ? qint64(1e15) : qint64(std::floor(limit));
 }
 
+// "Passi al secondo...": the speed of the run at speed, 1 to 500 steps a
+// second; an empty answer (Annulla in the box) keeps it.
+void Form1::Passialsecondo_Click()
+{
+    const QString answer = ui().inputBox(QStringLiteral("Passi al secondo dell'esecuzione a velocità scelta\r\n"
+                                                        "(da %1 a %2):").arg(RunAtSpeed::slowest).arg(RunAtSpeed::fastest),
+                                         QStringLiteral("Velocità"), QString::number(runAtSpeed.stepsPerSecond),
+                                         Left + 600, Top + 1200);
+    if (answer.trimmed().isEmpty())
+        return;
+    const double speed = parseNumber(answer);
+    setRunSpeed(speed >= RunAtSpeed::fastest ? RunAtSpeed::fastest : int(std::max(speed, 0.0)));
+}
+
+void Form1::Passi_Click()
+{
+    stepsWindowShown = true;
+}
+
 } // namespace zelvo

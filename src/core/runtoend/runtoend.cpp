@@ -10,9 +10,14 @@ const QString stopCaption = QStringLiteral("&Ferma");
 } // namespace
 
 // "Esegui fino alla fine": starts a run to the end, which the window then
-// drives slice by slice; while one runs, the same item stops it.
+// drives slice by slice; while one runs, the same item stops it, and a run
+// at speed too.
 void Form1::Esegui_Click()
 {
+    if (runAtSpeed.active) {
+        stopRunToEnd();   // F5 stops a run at speed as well
+        return;
+    }
     if (runToEnd.active) {
         stopRunToEnd();
         return;
@@ -31,6 +36,8 @@ void Form1::stopRunToEnd()
 {
     if (runToEnd.active)
         runToEnd.stopAsked = true;
+    if (runAtSpeed.active)
+        runAtSpeed.stopAsked = true;
 }
 
 // Runs whole presses for about `nanoseconds`, as many as fit, then returns
