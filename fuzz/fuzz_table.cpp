@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The same presses back to back.
     const RunOutcome together = batch.runPresses(presses);
     if (together.end != lastPress.end || together.headOffTape != lastPress.headOffTape
-        || batch.Text6 != pressed.Text6 || batch.Text4 != pressed.Text4 || batch.Text5 != pressed.Text5
-        || batch.Text7 != pressed.Text7 || batch.Text1 != pressed.Text1 || !(batch.tape == pressed.tape)
-        || batch.ruleTotal != pressed.ruleTotal || ui.messages.size() != 2 * pressMessages)
+        || batch.machine() != pressed.machine() || ui.messages.size() != 2 * pressMessages)
         fuzz::broken("the presses back to back and one by one disagree");
 
     // The diagram, the overview, the table check and back, and one more

@@ -1,12 +1,11 @@
-#include "app/form1.h"
-#include "fakeui.h"
+#include "machinefixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
-using zelvo::test::FakeUi;
+using namespace zelvo::test;
 
 namespace {
 
@@ -25,14 +24,9 @@ void addTexts()
     QTest::newRow("nan") << QStringLiteral("nan") << int(Kind::NoNumber);
 }
 
-struct Machine {
-    FakeUi ui;
-    Form1 form{ui};
-    explicit Machine(const QString &text)
-    {
-        form.Form_Load();
-        form.Text4 = {text, text, text};
-    }
+// A started window whose three position boxes hold text.
+struct PositionBoxesHolding : StartedForm {
+    explicit PositionBoxesHolding(const QString &text) { form.Text4 = {text, text, text}; }
 };
 
 // Every printed text of the picture box, run together.
@@ -64,7 +58,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         f.Text2 = QStringLiteral("1,,x,stop\r\n1,0,y,stop\r\nfine");
         const Tape before = f.tape;
@@ -90,7 +84,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         Tape expected = f.tape;
         if (Kind(kind) != Kind::FarRight) {
@@ -110,7 +104,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         f.Text1_MouseDown(5);
         f.Text1_MouseDown(7);
@@ -128,7 +122,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         f.tape.set(1, QStringLiteral("L"));
         f.tape.set(10000, QStringLiteral("R"));
@@ -157,7 +151,7 @@ private slots:
             tapeFile.write(QByteArray(200, '5') + "\r\n");
         tapeFile.close();
 
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         f.Text1.fill(QStringLiteral("x"));
         m.ui.openAnswers.append(dir.filePath("m.pro"));
@@ -176,7 +170,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, kind);
         QTemporaryDir dir;
-        Machine m(text);
+        PositionBoxesHolding m(text);
         Form1 &f = m.form;
         f.Text1.fill(QStringLiteral("x"));
         m.ui.saveAnswers.append(dir.filePath("m.pro"));

@@ -1,5 +1,4 @@
-#include "app/form1.h"
-#include "fakeui.h"
+#include "machinefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +14,7 @@
 #endif
 
 using namespace zelvo;
-using zelvo::test::FakeUi;
+using namespace zelvo::test;
 
 namespace {
 
@@ -26,49 +25,13 @@ const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
 const QString notStorable = QStringLiteral("Carattere non salvabile");
 const QByteArray crLf = QByteArrayLiteral("\r\n");
 
-Environment withFileSystem(std::shared_ptr<FileSystem> fileSystem)
-{
-    Environment environment = Environment::system();
-    if (fileSystem)
-        environment.fileSystem = std::move(fileSystem);
-    return environment;
-}
-
-// A started main window with its fake dialogs.
-struct Machine {
-    FakeUi ui;
-    std::unique_ptr<Form1> form;
-    explicit Machine(std::shared_ptr<FileSystem> fileSystem = {})
-        : form(std::make_unique<Form1>(ui, withFileSystem(std::move(fileSystem))))
-    {
-        form->Form_Load();
-    }
-
-    void load(const QString &path)
-    {
-        ui.openAnswers.append(path);
-        form->Command4_Click();
-    }
-    void save(const QString &path)
-    {
-        ui.saveAnswers.append(path);
-        form->Command5_Click();
-    }
-};
-
-// Everything LOAD and SAVE may change in the window.
-struct Snapshot {
-    std::array<QString, 33> text1;
-    std::array<QString, 3> text4;
-    QString text2, text3, text5, text6, text7, dlgFileName;
-    Tape tape;
-
-    explicit Snapshot(const Form1 &f)
-        : text1(f.Text1), text4(f.Text4), text2(f.Text2), text3(f.Text3), text5(f.Text5),
-          text6(f.Text6), text7(f.Text7), dlgFileName(f.dlgFileName), tape(f.tape)
-    {
-    }
-    bool operator==(const Snapshot &) const = default;
+// The window's machine and the last path chosen in the file dialog: all
+// that LOAD and SAVE may change.
+struct Seen {
+    Machine machine;
+    QString dlgFileName;
+    explicit Seen(const Form1 &f) : machine(f.machine()), dlgFileName(f.dlgFileName) {}
+    bool operator==(const Seen &) const = default;
 };
 
 QByteArray readBytes(const QString &path)
@@ -185,6 +148,46 @@ private:
     }
 };
 
+// A read-only folder as the system shows it to a user who is not root:
+// files in it cannot be created, renamed, linked or removed ("Permission
+// denied"); a file already there can still be written.
+class ReadOnlyFolder : public FileSystem {
+public:
+    explicit ReadOnlyFolder(const QString &folder) : folder_(QFileInfo(folder).absoluteFilePath()) {}
+
+    bool writeFile(const QString &path, const QByteArray &bytes, QString *reason) override
+    {
+        return (QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::writeFile(path, bytes, reason);
+    }
+    bool appendFile(const QString &path, const QByteArray &bytes, QString *reason) override
+    {
+        return (QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::appendFile(path, bytes, reason);
+    }
+    bool rename(const QString &from, const QString &to, QString *reason) override
+    {
+        return allowed(from, reason) && allowed(to, reason) && FileSystem::rename(from, to, reason);
+    }
+    bool keepCopy(const QString &path, const QString &copy, QString *reason) override
+    {
+        return allowed(copy, reason) && FileSystem::keepCopy(path, copy, reason);
+    }
+    bool remove(const QString &path, QString *reason) override
+    {
+        return (!QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::remove(path, reason);
+    }
+
+private:
+    bool allowed(const QString &path, QString *reason) const
+    {
+        if (QFileInfo(path).absolutePath() != folder_)
+            return true;
+        if (reason)
+            *reason = QStringLiteral("Permission denied");
+        return false;
+    }
+    QString folder_;
+};
+
 // The pair before a save, the pair that save writes, and a third one.
 const QByteArray oldProgram = "1,0,1,stop\r\nfine\r\n";
 const QString newTable = QStringLiteral("1,0,2,d,1\r\nfine");
@@ -204,8 +207,8 @@ void saveOverOldPair(const QString &dir, bool hadPair, std::shared_ptr<ScriptedF
         writeBytes(dir + "/m.pro", oldProgram);
         writeBytes(dir + "/m.nas", uniformTape('7'));
     }
-    Machine m(std::move(fileSystem));
-    m.form->Text2 = newTable;
+    StartedForm m(withFileSystem(std::move(fileSystem)));
+    m.form.Text2 = newTable;
     m.save(dir + "/m.pro");
 }
 
@@ -230,8 +233,8 @@ private slots:
         QFETCH(bool, saving);
         QFETCH(bool, chosenBefore);
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text2 = QStringLiteral("1,0,1,d,1\r\nfine");
         f.Text5 = QStringLiteral("FINITO");
         f.Text6 = QStringLiteral("7");
@@ -243,14 +246,14 @@ private slots:
         }
         const QStringList filesBefore = entries(dir.path());
         const QByteArray programBefore = readBytes(dir.filePath("a.pro"));
-        const Snapshot before(f);
+        const Seen before(f);
 
         if (saving)
             f.Command5_Click();  // the fake dialog answers with no name
         else
             f.Command4_Click();
 
-        QVERIFY(Snapshot(f) == before);
+        QVERIFY(Seen(f) == before);
         QCOMPARE(entries(dir.path()), filesBefore);
         QCOMPARE(readBytes(dir.filePath("a.pro")), programBefore);
         QCOMPARE(m.ui.dialogFilters.constLast(), filterText);
@@ -278,22 +281,22 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QByteArray, file);
         QTemporaryDir dir;
-        Machine m;
-        m.form->Text2 = table;
+        StartedForm m;
+        m.form.Text2 = table;
         m.save(dir.filePath("somma.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text3, QStringLiteral("somma.pro"));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text3, QStringLiteral("somma.pro"));
         QCOMPARE(readBytes(dir.filePath("somma.pro")), file);
 
-        m.form->Text2 = QStringLiteral("altro");
+        m.form.Text2 = QStringLiteral("altro");
         m.load(dir.filePath("somma.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text2, table + QStringLiteral("\r\n"));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text2, table + QStringLiteral("\r\n"));
 
         // A second round adds one more.
         m.save(dir.filePath("somma.pro"));
         m.load(dir.filePath("somma.pro"));
-        QCOMPARE(m.form->Text2, table + QStringLiteral("\r\n\r\n"));
+        QCOMPARE(m.form.Text2, table + QStringLiteral("\r\n\r\n"));
     }
 
     // A tape of one-character cells is saved as 50 lines of 200 characters
@@ -313,8 +316,8 @@ private slots:
         QFETCH(QString, alphabet);
         QFETCH(QByteArray, alphabetBytes);
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         fillVaried(f.tape, alphabet);
         f.RefreshTapeWindow();
         const Tape saved = f.tape;
@@ -360,11 +363,11 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("p.pro"), bytes);
         writeBytes(dir.filePath("p.nas"), uniformTape('0'));
-        Machine m;
-        m.form->Text2 = QStringLiteral("vecchio");
+        StartedForm m;
+        m.form.Text2 = QStringLiteral("vecchio");
         m.load(dir.filePath("p.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text2, table);
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text2, table);
     }
 
     // Each line of the tape file supplies 200 cells, one character each.
@@ -419,10 +422,10 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("t.pro"), "fine\r\n");
         writeBytes(dir.filePath("t.nas"), bytes);
-        Machine m;
+        StartedForm m;
         m.load(dir.filePath("t.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->tape[cell], text);
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.tape[cell], text);
     }
 
     // A cell of two characters makes its line one character too long; read
@@ -431,8 +434,8 @@ private slots:
     void twoCharacterCellShiftsItsLine()
     {
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         for (int cell = 201; cell <= 400; ++cell)
             f.tape.set(cell, QString::number(cell % 10));
         f.tape.set(250, QStringLiteral("ab"));
@@ -461,13 +464,9 @@ private slots:
         QVERIFY2(!source.isEmpty(), "ZELVO_SOURCE_DIR names the source folder");
         const QString program = source + QStringLiteral("/examples/spostablocco.pro");
         QTemporaryDir dir;
-        // RUN writes its scratch file into the current folder.
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         m.load(program);
         QCOMPARE(f.Text5, QString());
         QCOMPARE(f.Text3, QStringLiteral("spostablocco.pro"));
@@ -512,11 +511,11 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, shown);
-        Machine m;
+        StartedForm m;
         m.load(path);  // no such file: the name is shown all the same
-        QCOMPARE(m.form->Text3, shown);
-        QCOMPARE(m.form->Text5, notFound);
-        QCOMPARE(m.form->dlgFileName, path);
+        QCOMPARE(m.form.Text3, shown);
+        QCOMPARE(m.form.Text5, notFound);
+        QCOMPARE(m.form.dlgFileName, path);
     }
 
     // The tape file lies beside the program file: the ".pro" at the end of
@@ -526,22 +525,22 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("my.progs"));
         const QString program = dir.filePath("my.progs/a.pro");
-        Machine m;
-        fillVaried(m.form->tape, QStringLiteral("01"));
-        m.form->RefreshTapeWindow();
-        const Tape saved = m.form->tape;
+        StartedForm m;
+        fillVaried(m.form.tape, QStringLiteral("01"));
+        m.form.RefreshTapeWindow();
+        const Tape saved = m.form.tape;
         m.save(program);
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text3, QStringLiteral("a.pro"));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text3, QStringLiteral("a.pro"));
         QCOMPARE(entries(dir.path()), QStringList{"my.progs"});
         QCOMPARE(entries(dir.filePath("my.progs")), (QStringList{"a.nas", "a.pro"}));
 
         // A decoy where the first ".pro" of the path would lead.
         writeBytes(dir.filePath("my.nas"), uniformTape('7'));
-        m.form->tape.fill(QStringLiteral("9"));
+        m.form.tape.fill(QStringLiteral("9"));
         m.load(program);
-        QCOMPARE(m.form->Text5, QString());
-        QVERIFY(m.form->tape == saved);
+        QCOMPARE(m.form.Text5, QString());
+        QVERIFY(m.form.tape == saved);
     }
 
     // A pair saved under the older naming rule, inside a folder whose name
@@ -572,8 +571,8 @@ private slots:
         for (qsizetype i = 0; i < tapes.size(); ++i)
             writeBytes(dir.filePath(tapes.at(i)), uniformTape(char('1' + i)));
         QStringList files = entries(dir.path());
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         const Tape before = f.tape;
         m.load(dir.filePath(program));
         QCOMPARE(f.Text2, QStringLiteral("fine\r\n"));
@@ -618,8 +617,8 @@ private slots:
         // Tape files a careless pairing might pick up.
         writeBytes(dir.filePath("SOMMA.nas"), uniformTape('7'));
         writeBytes(dir.filePath("somma.nas"), uniformTape('7'));
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text6 = QStringLiteral("5");
         f.Text4 = {QStringLiteral("0"), QStringLiteral("16"), QStringLiteral("32")};
         f.RefreshTapeWindow();
@@ -654,20 +653,20 @@ private slots:
         QFETCH(QString, tapeFile);
         QFETCH(QString, shown);
         QTemporaryDir dir;
-        Machine m;
-        m.form->Text2 = QStringLiteral("1,0,1,stop\r\nfine");
+        StartedForm m;
+        m.form.Text2 = QStringLiteral("1,0,1,stop\r\nfine");
         m.save(dir.filePath(chosen));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text3, shown);
-        QCOMPARE(m.form->dlgFileName, dir.filePath(program));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text3, shown);
+        QCOMPARE(m.form.dlgFileName, dir.filePath(program));
         QStringList expected{program, tapeFile};
         expected.sort();
         QCOMPARE(entries(dir.path()), expected);
 
-        m.form->Text2.clear();
+        m.form.Text2.clear();
         m.load(dir.filePath(program));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text2, QStringLiteral("1,0,1,stop\r\nfine\r\n"));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text2, QStringLiteral("1,0,1,stop\r\nfine\r\n"));
     }
 
     // ---- LOAD failures -------------------------------------------------------------------------
@@ -706,8 +705,8 @@ private slots:
 #endif
         }
         writeBytes(dir.filePath("p.nas"), uniformTape('7'));
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text2 = QStringLiteral("vecchio");
         f.Text6 = QStringLiteral("4");
         const Tape tapeBefore = f.tape;
@@ -736,10 +735,10 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("p.pro"), QByteArray(1024 * 1024 - 2, 'a') + "\r\n");
         writeBytes(dir.filePath("p.nas"), uniformTape('0'));
-        Machine m;
+        StartedForm m;
         m.load(dir.filePath("p.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text2.size(), 1024 * 1024);
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text2.size(), 1024 * 1024);
     }
 
     // The tape file cannot be read: the program is loaded, the tape and the
@@ -768,8 +767,8 @@ private slots:
         writeBytes(dir.filePath("p.pro"), "fine\r\n");
         if (present)
             writeBytes(dir.filePath("p.nas"), bytes);
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text1[16] = QStringLiteral("x");  // typed, not committed
         const Tape tapeBefore = f.tape;
         const auto boxesBefore = f.Text1;
@@ -794,8 +793,8 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("p.pro"), "fine\r\n");
         writeBytes(dir.filePath("p.nas"), uniformTape('1', 49));
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         m.load(dir.filePath("p.pro"));
         QCOMPARE(f.Text5, notFound);
         QCOMPARE(f.Text2, QStringLiteral("fine\r\n"));
@@ -821,8 +820,8 @@ private slots:
             lines[0][j] = char('a' + j % 26);  // cells 1..200
         writeBytes(dir.filePath("p.pro"), "fine\r\n");
         writeBytes(dir.filePath("p.nas"), tapeBytes(lines));
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text4 = {QStringLiteral("84"), QStringLiteral("100"), QStringLiteral("116")};
         f.Text7 = QStringLiteral("37\r\n");
         f.Text5 = QStringLiteral("STATO VUOTO");
@@ -846,8 +845,8 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("p.pro"), "fine\r\n");
         writeBytes(dir.filePath("p.nas"), uniformTape('1'));
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text4 = {QStringLiteral("9985"), QStringLiteral("10001"), QStringLiteral("10017")};
         f.Text1.fill(QStringLiteral("x"));
         m.load(dir.filePath("p.pro"));
@@ -863,8 +862,8 @@ private slots:
     void saveCommitsTheWindow()
     {
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text1[16] = QStringLiteral("x");   // cell 5000: line 25, last character
         f.Text1[17] = QString();             // cell 5001: emptied box
         f.Text5 = QStringLiteral("FINITO");
@@ -892,8 +891,8 @@ private slots:
         QFETCH(int, head);
         QFETCH(int, cell);
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text4 = {QString::number(head - 16), QString::number(head), QString::number(head + 16)};
         f.Text1.fill(QStringLiteral("x"));
         m.save(dir.filePath("w.pro"));
@@ -941,21 +940,13 @@ private slots:
         else if (kind != "nofolder")
             writeBytes(folder + "/m.nas", oldTape);
 
-        if (kind == "readonly") {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-            QFile probe(folder + "/probe");
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.close();
-                probe.remove();
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("permissions do not stop writes for this user");
-            }
-        }
         const QStringList filesBefore = entries(folder);
 
-        Machine m;
-        Form1 &f = *m.form;
+        std::shared_ptr<FileSystem> fileSystem;
+        if (kind == "readonly")
+            fileSystem = std::make_shared<ReadOnlyFolder>(folder);
+        StartedForm m(withFileSystem(fileSystem));
+        Form1 &f = m.form;
         f.Text2 = QStringLiteral("1,0,2,d,1\r\nfine");
         if (kind == "table")
             f.Text2 += QStringLiteral("\r\n\u03a9");
@@ -967,8 +958,6 @@ private slots:
             f.Text1[3] = QStringLiteral("\u03a9");
         m.save(folder + "/m.pro");
 
-        if (kind == "readonly")
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(f.Text5, message);
         QCOMPARE(f.Text3, QStringLiteral("m.pro"));
         QCOMPARE(entries(folder), filesBefore);
@@ -1016,18 +1005,18 @@ private slots:
             writeBytes(dir.filePath("m.pro"), oldProgram);
             writeBytes(dir.filePath("m.nas"), uniformTape('7'));
         }
-        Machine m(fileSystem);
-        m.form->Text2 = newTable;
+        StartedForm m(withFileSystem(fileSystem));
+        m.form.Text2 = newTable;
         m.save(dir.filePath("m.pro"));
         QVERIFY2(fileSystem->log.contains(failOn), qPrintable(fileSystem->log.join(u'|')));
-        QCOMPARE(m.form->Text5, saveFailed);
+        QCOMPARE(m.form.Text5, saveFailed);
         QCOMPARE(entries(dir.path()), hadPair ? pairNames() : QStringList());
         if (hadPair) {
             QCOMPARE(readBytes(dir.filePath("m.pro")), oldProgram);
             QCOMPARE(readBytes(dir.filePath("m.nas")), uniformTape('7'));
         }
 
-        const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
+        const SaveOutcome outcome = m.form.saveMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, SaveOutcome::Failure::WriteFailed);
         QCOMPARE(QFileInfo(outcome.file).fileName(), file);
         QCOMPARE(outcome.reason, QStringLiteral("Input/output error"));
@@ -1098,8 +1087,8 @@ private slots:
         const bool expectPair = expectNew || hadPair;
         const QByteArray programBytes = expectNew ? newProgram : oldProgram;
         const QByteArray tapeBytes = uniformTape(expectNew ? '0' : '7');
-        Machine m;  // the real file system, in a program started afresh
-        Form1 &f = *m.form;
+        StartedForm m;  // the real file system, in a program started afresh
+        Form1 &f = m.form;
         if (next == "LOAD") {
             m.load(program);
             if (expectPair) {
@@ -1165,7 +1154,7 @@ private slots:
                 stopped->stopAt = int(k);
                 saveOverOldPair(probeDir.path(), true, stopped);
                 auto recovery = std::make_shared<ScriptedFileSystem>();
-                Machine(recovery).load(probeDir.filePath("m.pro"));
+                StartedForm(withFileSystem(recovery)).load(probeDir.filePath("m.pro"));
                 for (qsizetype j = 0; j < recovery->log.size(); ++j) {
                     QTest::addRow("%s, stopped at %s, recovery stopped at %s", save.label, qPrintable(steps.at(k)),
                                   qPrintable(recovery->log.at(j)))
@@ -1188,12 +1177,12 @@ private slots:
 
         auto recovery = std::make_shared<ScriptedFileSystem>();
         recovery->stopAt = recoveryStop;
-        Machine(recovery).load(dir.filePath("m.pro"));
+        StartedForm(withFileSystem(recovery)).load(dir.filePath("m.pro"));
 
-        Machine m;
+        StartedForm m;
         m.load(dir.filePath("m.pro"));
-        QCOMPARE(m.form->Text5, QString());
-        QCOMPARE(m.form->Text2, QString::fromLatin1(expectNew ? newProgram : oldProgram));
+        QCOMPARE(m.form.Text5, QString());
+        QCOMPARE(m.form.Text2, QString::fromLatin1(expectNew ? newProgram : oldProgram));
         QCOMPARE(entries(dir.path()), pairNames());
         QCOMPARE(readBytes(dir.filePath("m.pro")), expectNew ? newProgram : oldProgram);
         QCOMPARE(readBytes(dir.filePath("m.nas")), uniformTape(expectNew ? '0' : '7'));
@@ -1203,8 +1192,8 @@ private slots:
     void saveAfterFailure()
     {
         QTemporaryDir dir;
-        Machine m;
-        Form1 &f = *m.form;
+        StartedForm m;
+        Form1 &f = m.form;
         f.Text2 = QStringLiteral("\u03a9");
         m.save(dir.filePath("m.pro"));
         QCOMPARE(f.Text5, notStorable);

@@ -1,5 +1,5 @@
 #include "app/numbers.h"
-#include "../machine/machinefixture.h"
+#include "machinefixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,66 +9,18 @@ using namespace zelvo::test;
 
 namespace {
 
-// Everything Annulla and Ripeti put back.
-struct Snapshot {
-    explicit Snapshot(const Form1 &f)
-        : tape(f.tape), Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7),
-          Text2(f.Text2), Text3(f.Text3), rules(f.ruleTable), ruleTotal(f.ruleTotal)
-    {
-    }
-    Tape tape;
-    std::array<QString, Form1::cellBoxes> Text1;
-    std::array<QString, 3> Text4;
-    QString Text5, Text6, Text7, Text2, Text3;
-    RuleTable rules;
-    int ruleTotal;
-};
-
-// Texts compared as their UTF-16 code units, so that a null text and an
-// empty one, or two texts equal only after some conversion, still count as
-// the same only when they are the same characters.
-bool sameText(const QString &a, const QString &b)
+// The machine as Annulla and Ripeti put it back: the steps per press are a
+// setting they leave alone.
+Machine undoable(const Form1 &f)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    Machine machine = f.machine();
+    machine.stepsPerRun = 0;
+    return machine;
 }
 
-// The first difference between the machine and a snapshot, or empty.
-QString difference(const Form1 &f, const Snapshot &s)
+QString undoDiffers(const Form1 &f, const Machine &expected)
 {
-    for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell) {
-        if (!sameText(f.tape[cell], s.tape[cell]))
-            return QStringLiteral("cell %1: '%2', expected '%3'").arg(cell).arg(f.tape[cell], s.tape[cell]);
-    }
-    for (int box = 0; box < Form1::cellBoxes; ++box) {
-        if (!sameText(f.Text1[std::size_t(box)], s.Text1[std::size_t(box)]))
-            return QStringLiteral("box %1: '%2', expected '%3'").arg(box).arg(f.Text1[std::size_t(box)],
-                                                                           s.Text1[std::size_t(box)]);
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (!sameText(f.Text4[std::size_t(k)], s.Text4[std::size_t(k)]))
-            return QStringLiteral("position box %1: '%2', expected '%3'")
-                .arg(k)
-                .arg(f.Text4[std::size_t(k)], s.Text4[std::size_t(k)]);
-    }
-    const std::pair<const char *, std::pair<const QString *, const QString *>> texts[] = {
-        {"information line", {&f.Text5, &s.Text5}}, {"state", {&f.Text6, &s.Text6}},
-        {"counter", {&f.Text7, &s.Text7}},          {"rule table", {&f.Text2, &s.Text2}},
-        {"file name", {&f.Text3, &s.Text3}},
-    };
-    for (const auto &[name, pair] : texts) {
-        if (!sameText(*pair.first, *pair.second))
-            return QStringLiteral("%1: '%2', expected '%3'").arg(QLatin1String(name), *pair.first, *pair.second);
-    }
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-        const auto i = std::size_t(slot);
-        if (!sameText(f.ruleTable.S1[i], s.rules.S1[i]) || !sameText(f.ruleTable.legge[i], s.rules.legge[i])
-            || !sameText(f.ruleTable.scrive[i], s.rules.scrive[i]) || !sameText(f.ruleTable.va[i], s.rules.va[i])
-            || !sameText(f.ruleTable.S2[i], s.rules.S2[i]))
-            return QStringLiteral("rule slot %1").arg(slot);
-    }
-    if (f.ruleTotal != s.ruleTotal)
-        return QStringLiteral("rule total %1, expected %2").arg(f.ruleTotal).arg(s.ruleTotal);
-    return QString();
+    return describeDifference(undoable(f), expected);
 }
 
 const QStringList symbols = {"0", "1", "x"};
@@ -133,7 +85,7 @@ void randomTyping(Form1 &f, QRandomGenerator &random)
 }
 
 // One random action on the machine.
-void randomAction(Machine &m, QRandomGenerator &random, const QStringList &pairs)
+void randomAction(StartedForm &m, QRandomGenerator &random, const QStringList &pairs)
 {
     Form1 &f = m.form;
 
@@ -188,8 +140,7 @@ void randomAction(Machine &m, QRandomGenerator &random, const QStringList &pairs
 class TestHistory : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(folder_.enter()); }
-    void init() { ScratchFolder::clear(); }
+    void init() { clearScratchFile(); }
 
     // Random machines and random actions. Each undo brings back the machine
     // exactly as it was before the action it takes back, down to the start;
@@ -222,41 +173,41 @@ private slots:
             pairs << writePair(files.path(), QStringLiteral("m%1").arg(k), randomTable(random), random);
         pairs << files.path() + QStringLiteral("/mancante.pro");
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = randomTable(random);
         placeHead(f, head);
 
-        std::vector<Snapshot> before;  // the machine before each recorded action
-        std::vector<Snapshot> after;   // and after it
+        std::vector<Machine> before;  // the machine before each recorded action
+        std::vector<Machine> after;   // and after it
         for (int action = 0; action < actions; ++action) {
             randomTyping(f, random);
-            const Snapshot start(f);
+            const Machine start = undoable(f);
             const std::size_t records = f.history.undoCount();
             randomAction(m, random, pairs);
             if (f.history.undoCount() == records) {
-                const QString wrong = difference(f, start);
+                const QString wrong = undoDiffers(f, start);
                 QVERIFY2(wrong.isEmpty(), qPrintable("an action that left no record changed " + wrong));
                 continue;
             }
             QCOMPARE(f.history.undoCount(), records + 1);
             QVERIFY(!f.history.canRedo());
             before.push_back(start);
-            after.emplace_back(f);
+            after.push_back(undoable(f));
         }
         QVERIFY(before.size() > std::size_t(actions / 2));
 
         for (std::size_t k = before.size(); k-- > 0;) {
             QVERIFY(f.history.canUndo());
             f.Annulla_Click();
-            const QString wrong = difference(f, before[k]);
+            const QString wrong = undoDiffers(f, before[k]);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("undo %1: %2").arg(k).arg(wrong)));
         }
         QVERIFY(!f.history.canUndo());
         for (std::size_t k = 0; k < after.size(); ++k) {
             QVERIFY(f.history.canRedo());
             f.Ripeti_Click();
-            const QString wrong = difference(f, after[k]);
+            const QString wrong = undoDiffers(f, after[k]);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("redo %1: %2").arg(k).arg(wrong)));
         }
         QVERIFY(!f.history.canRedo());
@@ -273,7 +224,7 @@ private slots:
     void newChangeClearsRedo()
     {
         QFETCH(bool, changes);
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,1", "fine"});
         f.Command1_Click();
@@ -299,12 +250,12 @@ private slots:
     void tenThousandChanges()
     {
         QFETCH(bool, erase);
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         // Runs back and forth over cells 5000 and 5001 for ever.
         f.Text2 = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
         f.HScroll2_Change(3);
-        const Snapshot start(f);
+        const Machine start = undoable(f);
         for (int change = 0; change < 10'000; ++change) {
             if (erase) {
                 f.Text8 = QString::number((change + 1) % 2);
@@ -317,7 +268,7 @@ private slots:
         QVERIFY(f.history.memoryUsed() <= MachineHistory::defaultMemoryLimit);
         while (f.history.canUndo())
             f.Annulla_Click();
-        const QString wrong = difference(f, start);
+        const QString wrong = undoDiffers(f, start);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -325,7 +276,7 @@ private slots:
     // that is left gives the machine after the forgotten presses.
     void oldestForgotten()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
         for (int press = 0; press < 100; ++press)
@@ -336,13 +287,13 @@ private slots:
         QVERIFY(kept >= 20 && kept <= 31);
         QVERIFY(f.history.memoryUsed() <= perPress * 30);
 
-        Machine fresh;
+        StartedForm fresh;
         fresh.form.Text2 = f.Text2;
         for (std::size_t press = 0; press < 100 - kept; ++press)
             fresh.form.Command1_Click();
         while (f.history.canUndo())
             f.Annulla_Click();
-        const QString wrong = difference(f, Snapshot(fresh.form));
+        const QString wrong = undoDiffers(f, undoable(fresh.form));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -353,17 +304,17 @@ private slots:
         QTemporaryDir files;
         QRandomGenerator random(11);
         const QString path = writePair(files.path(), QStringLiteral("carica"), randomTable(random), random);
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,1", "fine"});
         f.Text6 = QStringLiteral("7");
-        const Snapshot start(f);
+        const Machine start = undoable(f);
         m.ui.openAnswers << path;
         f.Command4_Click();
         QCOMPARE(f.Text3, QStringLiteral("carica.pro"));
-        QVERIFY(f.Text2 != start.Text2);
+        QVERIFY(f.Text2 != start.table);
         f.Annulla_Click();
-        const QString wrong = difference(f, start);
+        const QString wrong = undoDiffers(f, start);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -385,7 +336,7 @@ private slots:
         QFETCH(int, between);
         QTemporaryDir files;
         QVERIFY(files.isValid());
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         const QString rules = table({"1,0,1,d,1", "1,2,3,d,1", "1,s,1,d,1", "fine"});
         f.Text2 = rules;
@@ -412,7 +363,7 @@ private slots:
             break;
         }
         const std::size_t records = f.history.undoCount();
-        const Snapshot start(f);
+        const Machine start = undoable(f);
         if (between == 2) {
             f.Esegui_Click();
             while (f.runToEndSlice(qint64(1) << 40)) {
@@ -423,13 +374,13 @@ private slots:
             f.Command1_Click();
         }
         QCOMPARE(f.history.undoCount(), records + 1);
-        const Snapshot end(f);
+        const Machine end = undoable(f);
 
         f.Annulla_Click();
-        QString wrong = difference(f, start);
+        QString wrong = undoDiffers(f, start);
         QVERIFY2(wrong.isEmpty(), qPrintable("undo: " + wrong));
         f.Ripeti_Click();
-        wrong = difference(f, end);
+        wrong = undoDiffers(f, end);
         QVERIFY2(wrong.isEmpty(), qPrintable("redo: " + wrong));
     }
 
@@ -437,22 +388,20 @@ private slots:
     // Annulla key leaves the press's own work alone.
     void noUndoInsideAChange()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,1", "fine"});
         f.Command1_Click();
-        const Snapshot first(f);
+        const Machine first = undoable(f);
         m.ui.onDoEvents = [&f] { f.Annulla_Click(); };
         f.Command1_Click();
         QCOMPARE(f.history.undoCount(), std::size_t(2));
         QCOMPARE(f.Text4[1], QStringLiteral("5002"));
         f.Annulla_Click();
-        const QString wrong = difference(f, first);
+        const QString wrong = undoDiffers(f, first);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
-private:
-    ScratchFolder folder_;
 };
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -99,7 +99,7 @@ int runAtSpeed(Form1 &form)
 // `perPress` would leave it: whole presses of perPress steps only.
 Boxes afterSteps(Start start, int perPress, qint64 steps)
 {
-    Machine m;
+    StartedForm m;
     start(m.form, 1);
     m.form.runPresses(steps);
     m.form.Text7 = plainNumber(double(steps / perPress * perPress));
@@ -134,7 +134,7 @@ private slots:
         QFETCH(int, presses);
         QFETCH(int, fired);
         QFETCH(int, next);
-        Machine m;
+        StartedForm m;
         workedStart(m.form, perPress);
         for (int k = 0; k < presses; ++k)
             m.form.Command1_Click();
@@ -144,7 +144,7 @@ private slots:
     // The same marks after a batch of presses (a run to the end's slices).
     void marksAfterBatch()
     {
-        Machine m;
+        StartedForm m;
         workedStart(m.form, 1);
         m.form.runPresses(4);
         QCOMPARE(m.form.ruleMarks(), (RuleMarks{8, 7}));
@@ -165,7 +165,7 @@ private slots:
     void marksGoWithAnEdit()
     {
         QFETCH(int, edit);
-        Machine m;
+        StartedForm m;
         workedStart(m.form, 1);
         m.form.Command1_Click();
         QCOMPARE(m.form.ruleMarks(), (RuleMarks{2, 3}));
@@ -185,7 +185,7 @@ private slots:
     // as the step table of the machine gives them.
     void stepLog()
     {
-        Machine m;
+        StartedForm m;
         workedStart(m.form, 3);
         for (int k = 0; k < 3; ++k)
             m.form.Command1_Click();
@@ -230,13 +230,13 @@ private slots:
     void runAtSpeedEqualsPresses()
     {
         QFETCH(int, perPress);
-        Machine pressed;
+        StartedForm pressed;
         workedStart(pressed.form, perPress);
         while (pressed.form.Text5.isEmpty())
             pressed.form.Command1_Click();
         QCOMPARE(pressed.form.Text5, QStringLiteral("FINITO"));
 
-        Machine m;
+        StartedForm m;
         workedStart(m.form, perPress);
         const Boxes start(m.form);
         const std::size_t changes = m.form.history.undoCount();
@@ -253,7 +253,7 @@ private slots:
     // A stop asked for in the middle of a press finishes that press at once.
     void runAtSpeedStop()
     {
-        Machine m;
+        StartedForm m;
         workedStart(m.form, 3);
         m.form.Velocita_Click();
         QVERIFY(m.form.runAtSpeedStep());
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!m.form.runAtSpeed.active);
         QVERIFY(!m.form.history.changing());
 
-        Machine pressed;
+        StartedForm pressed;
         workedStart(pressed.form, 3);
         pressed.form.Command1_Click();
         pressed.form.Command1_Click();
@@ -300,7 +300,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(qint64, steps);
         QFETCH(bool, atSpeed);
-        Machine m;
+        StartedForm m;
         start(m.form, perPress);
         QVERIFY(m.form.toggleBreakpoint(line));
         if (atSpeed)
@@ -316,7 +316,7 @@ private slots:
     // second stop comes a round later.
     void breakpointAgain()
     {
-        Machine m;
+        StartedForm m;
         ringStart(m.form, 1);
         m.form.toggleBreakpoint(100);
         m.form.toggleBreakpoint(300);   // no rule there
@@ -333,7 +333,7 @@ private slots:
     // machine runs on until the tape ends it.
     void stepLimit()
     {
-        Machine m;
+        StartedForm m;
         bounceStart(m.form, 3);
         m.ui.inputAnswers << QStringLiteral("5000");
         m.form.Limite_Click();
@@ -361,7 +361,7 @@ private slots:
     void ricomincia()
     {
         QFETCH(bool, editBetween);
-        Machine m;
+        StartedForm m;
         workedStart(m.form, 3);
         QVERIFY(!m.form.canRestart());
         m.form.Command1_Click();
@@ -373,7 +373,7 @@ private slots:
         m.form.Command1_Click();
         m.form.Command1_Click();
         if (!editBetween) {
-            Machine fresh;
+            StartedForm fresh;
             workedStart(fresh.form, 3);
             m.form.Ricomincia_Click();
             compareMachine(m.form, Boxes(fresh.form));
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QList<int>, lines);
         QFETCH(QList<int>, moved);
-        Machine m;
+        StartedForm m;
         m.form.Text2 = before;
         for (int line : lines)
             m.form.toggleBreakpoint(line);

@@ -50,8 +50,7 @@ QByteArray scratchBytes()
 class TestParser : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(folder_.enter()); }
-    void init() { ScratchFolder::clear(); }
+    void init() { clearScratchFile(); }
 
     // Each row: a table, the ruleTotal (-1: the parse fails) and what slots
     // 1, 2, ... hold afterwards; the slot after the listed ones is untouched.
@@ -141,7 +140,7 @@ private slots:
         QFETCH(int, total);
         QFETCH(QList<QStringList>, expected);
 
-        Machine m;
+        StartedForm m;
         fillSlots(m.form.ruleTable);
         m.form.Text2 = text;
         m.form.ruleTotal = 99;
@@ -170,7 +169,7 @@ private slots:
         for (int i = 1; i <= rules; ++i)
             lines << QStringLiteral("q%1,0,0,d,q%1").arg(i);
         lines << "fine";
-        Machine m;
+        StartedForm m;
         fillSlots(m.form.ruleTable);
         m.form.Text2 = table(lines);
 
@@ -184,7 +183,7 @@ private slots:
     // many belong to it.
     void shorterTableKeepsLaterSlots()
     {
-        Machine m;
+        StartedForm m;
         m.form.Text2 = table({"1,0,0,d,1", "1,1,1,s,2", "2,0,1,stop", "fine"});
         QCOMPARE(parse(m.form), 3);
         m.form.Text2 = table({"7,x,y,s,8", "fine"});
@@ -224,7 +223,7 @@ private slots:
         previous.write(QByteArray(100, 'z'));
         previous.close();
 
-        Machine m;
+        StartedForm m;
         m.form.Text2 = text;
         parse(m.form);
         QCOMPARE(scratchBytes(), bytes);
@@ -234,7 +233,7 @@ private slots:
     // nothing is substituted.
     void unencodableTableLeavesScratchFile()
     {
-        Machine m;
+        StartedForm m;
         m.form.Text2 = table({"1,0,0,d,1", "fine"});
         QCOMPARE(parse(m.form), 1);
         m.form.Text2 = table({"1,\u4E2D,0,d,1", "fine"});
@@ -245,15 +244,13 @@ private slots:
     void scratchFileCannotBeWritten()
     {
         QVERIFY(QDir().mkdir(QStringLiteral("stati")));
-        Machine m;
+        StartedForm m;
         fillSlots(m.form.ruleTable);
         m.form.Text2 = table({"1,0,0,d,1", "fine"});
         QCOMPARE(parse(m.form), -1);
         QCOMPARE(slotFields(m.form.ruleTable, 1), untouched);
     }
 
-private:
-    ScratchFolder folder_;
 };
 
 QTEST_GUILESS_MAIN(TestParser)

@@ -66,8 +66,7 @@ void compareErrorBox(const FakeUi &ui, int count)
 class TestRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(folder_.enter()); }
-    void init() { ScratchFolder::clear(); }
+    void init() { clearScratchFile(); }
 
     // The block-moving example from the start-up state, tape 1 0 0 1 at
     // cell 5000. Each row is the state after a number of presses.
@@ -100,7 +99,7 @@ private slots:
         QFETCH(QStringList, block);
         QFETCH(int, yields);
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = spostablocco;
         typeTape(f, {"1", "0", "0", "1"});
@@ -152,7 +151,7 @@ private slots:
         QCOMPARE(tapeBytes.count('1'), 2);
 
         // Loaded as a user loads it, then one press of 10 steps.
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         m.ui.openAnswers << base + QStringLiteral(".pro");
         f.Command4_Click();
@@ -189,7 +188,7 @@ private slots:
         QFETCH(QString, info);
         QFETCH(int, errors);
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = text;
         f.Text5 = QStringLiteral("FINITO");
@@ -224,7 +223,7 @@ private slots:
         QFETCH(int, head);
         QFETCH(QStringList, aroundHead);
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,abc," + move + ",2", "2,abc,xy," + move + ",3", "2,0,zz,o,3", "fine"});
         f.HScroll2_Change(2);
@@ -270,7 +269,7 @@ private slots:
         QFETCH(int, yields);
         QFETCH(int, written);
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = text;
         f.Text7 = QStringLiteral("40");
@@ -290,7 +289,7 @@ private slots:
 
     void stateWithLineBreakMatchesNothing()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = spostablocco;
         f.Text6 = QStringLiteral("1\r\n");
@@ -304,7 +303,7 @@ private slots:
 
     void firstOfTwoRulesWins()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,A,d,1", "1,0,B,d,1", "fine"});
         f.HScroll2_Change(3);
@@ -334,7 +333,7 @@ private slots:
         if (blockScratch)
             QVERIFY(QDir().mkdir(QStringLiteral("stati")));
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = text;
         f.Text5 = QStringLiteral("STATO VUOTO");
@@ -353,7 +352,7 @@ private slots:
     // cells 9969..10000, box 32 keeps its text.
     void rightEndOfTape()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,2", "2,0,1,d,3", "fine"});
         f.HScroll2_Change(2);
@@ -388,7 +387,7 @@ private slots:
     // the first cell of the refresh: no box is refreshed.
     void leftEndOfTape()
     {
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,L,s,2", "fine"});
         placeHead(f, 16);
@@ -434,7 +433,7 @@ private slots:
         QFETCH(QString, counter);
         QFETCH(QString, written);
 
-        Machine m;
+        StartedForm m;
         Form1 &f = m.form;
         f.Text2 = table({"1,0,1,d,1", "2,0,2,d,2", "fine"});
         f.HScroll2_Change(3);
@@ -462,8 +461,6 @@ private slots:
         QVERIFY(m.ui.messages.isEmpty());
     }
 
-private:
-    ScratchFolder folder_;
 };
 
 QTEST_GUILESS_MAIN(TestRun)

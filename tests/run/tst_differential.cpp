@@ -206,8 +206,8 @@ void prepare(Form1 &form, const Start &s)
     }
 }
 
-// The machine as a press sees it at the start of a step.
-struct Snapshot {
+// What a press reads at the start of a step.
+struct StepStart {
     QString state;
     QString head;
     QString read; // the head cell, or "<off>" off the tape
@@ -217,7 +217,7 @@ struct Snapshot {
 struct Recorder {
     FakeUi *ui;
     Form1 *form;
-    QList<Snapshot> *snapshots;
+    QList<StepStart> *snapshots;
     void operator()() const
     {
         const qint64 head = roundHalfEven(parseNumber(form->Text4[1]));
@@ -240,12 +240,6 @@ QString describe(const Start &s)
 class TestDifferential : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path())); // the scratch file "stati" goes here
-    }
-
     void batchMatchesPresses_data()
     {
         QTest::addColumn<quint32>("firstSeed");
@@ -264,7 +258,7 @@ private slots:
             FakeUi pressUi;
             Form1 pressed(pressUi);
             prepare(pressed, start);
-            QList<Snapshot> snapshots;
+            QList<StepStart> snapshots;
             pressUi.onDoEvents = Recorder{&pressUi, &pressed, &snapshots};
             RunOutcome lastPress;
             for (int press = 0; press < start.presses; ++press) {
@@ -292,14 +286,8 @@ private slots:
                  {std::tuple{&fast, &fastUi, fastResult}, std::tuple{&traced, &tracedUi, tracedResult}}) {
                 QVERIFY2(result.end == lastPress.end, what);
                 QVERIFY2(result.headOffTape == lastPress.headOffTape, what);
-                QVERIFY2(form->Text6 == pressed.Text6, what);
-                QVERIFY2(form->Text4 == pressed.Text4, what);
-                QVERIFY2(form->Text5 == pressed.Text5, what);
-                QVERIFY2(form->Text7 == pressed.Text7, what);
-                QVERIFY2(form->Text1 == pressed.Text1, what);
-                QVERIFY2(form->tape == pressed.tape, what);
-                QVERIFY2(form->ruleTotal == pressed.ruleTotal, what);
-                QVERIFY2(form->ruleTable.S2 == pressed.ruleTable.S2, what);
+                const QString differs = describeDifference(form->machine(), pressed.machine());
+                QVERIFY2(differs.isEmpty(), what + '\n' + differs.toUtf8());
                 QCOMPARE(ui->messages.size(), pressUi.messages.size());
                 for (qsizetype k = 0; k < ui->messages.size(); ++k) {
                     QCOMPARE(ui->messages[k].prompt, pressUi.messages[k].prompt);
@@ -334,9 +322,6 @@ private slots:
             }
         }
     }
-
-private:
-    QTemporaryDir folder_;
 };
 
 QTEST_GUILESS_MAIN(TestDifferential)

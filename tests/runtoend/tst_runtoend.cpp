@@ -1,5 +1,5 @@
 #include "app/numbers.h"
-#include "../machine/machinefixture.h"
+#include "machinefixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,52 +9,9 @@ using namespace zelvo::test;
 
 namespace {
 
-// What a run leaves: every box, the tape and the slots.
-struct Snapshot {
-    explicit Snapshot(const Form1 &f)
-        : tape(f.tape), Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7),
-          rules(f.ruleTable), ruleTotal(f.ruleTotal)
-    {
-    }
-    Tape tape;
-    std::array<QString, Form1::cellBoxes> Text1;
-    std::array<QString, 3> Text4;
-    QString Text5, Text6, Text7;
-    RuleTable rules;
-    int ruleTotal;
-};
-
-QString difference(const Form1 &f, const Snapshot &s)
-{
-    for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell) {
-        if (f.tape[cell] != s.tape[cell])
-            return QStringLiteral("cell %1: '%2', expected '%3'").arg(cell).arg(f.tape[cell], s.tape[cell]);
-    }
-    if (f.Text1 != s.Text1)
-        return QStringLiteral("cell boxes");
-    if (f.Text4 != s.Text4)
-        return QStringLiteral("position boxes %1, expected %2").arg(f.Text4[1], s.Text4[1]);
-    if (f.Text5 != s.Text5)
-        return QStringLiteral("information line '%1', expected '%2'").arg(f.Text5, s.Text5);
-    if (f.Text6 != s.Text6)
-        return QStringLiteral("state '%1', expected '%2'").arg(f.Text6, s.Text6);
-    if (f.Text7 != s.Text7)
-        return QStringLiteral("counter '%1', expected '%2'").arg(f.Text7, s.Text7);
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-        const auto i = std::size_t(slot);
-        if (f.ruleTable.S1[i] != s.rules.S1[i] || f.ruleTable.legge[i] != s.rules.legge[i]
-            || f.ruleTable.scrive[i] != s.rules.scrive[i] || f.ruleTable.va[i] != s.rules.va[i]
-            || f.ruleTable.S2[i] != s.rules.S2[i])
-            return QStringLiteral("rule slot %1").arg(slot);
-    }
-    if (f.ruleTotal != s.ruleTotal)
-        return QStringLiteral("rule total");
-    return QString();
-}
-
 // Presses RUN until a press ends early, as a user holding Enter would;
 // returns the number of presses, the last one included.
-int pressUntilEnd(Machine &m, int limit)
+int pressUntilEnd(StartedForm &m, int limit)
 {
     for (int press = 1; press <= limit; ++press) {
         const qsizetype boxes = m.ui.messages.size();
@@ -89,8 +46,7 @@ const QString endless = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1
 class TestRunToEnd : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(folder_.enter()); }
-    void init() { ScratchFolder::clear(); }
+    void init() { clearScratchFile(); }
 
     // A run to the end leaves the machine exactly as the same presses of
     // RUN do, however it ends, and shows the same error box.
@@ -120,9 +76,9 @@ private slots:
         QFETCH(QString, info);
         QFETCH(int, errors);
 
-        Machine pressed;
-        Machine run;
-        for (Machine *m : {&pressed, &run}) {
+        StartedForm pressed;
+        StartedForm run;
+        for (StartedForm *m : {&pressed, &run}) {
             m->form.Text2 = rules;
             m->form.HScroll2_Change(steps);
             placeHead(m->form, head);
@@ -138,7 +94,7 @@ private slots:
         QCOMPARE(run.form.Text5, info);
         QCOMPARE(run.ui.messages.size(), errors);
         QCOMPARE(pressed.ui.messages.size(), errors);
-        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        const QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(!run.form.runToEnd.active);
         QCOMPARE(run.form.Esegui, QStringLiteral("&Esegui fino alla fine"));
@@ -173,16 +129,16 @@ private slots:
         const int head = 16 + int(random.bounded(9969));
         const int steps = 1 + int(random.bounded(10));
 
-        Machine pressed;
-        Machine run;
-        for (Machine *m : {&pressed, &run}) {
+        StartedForm pressed;
+        StartedForm run;
+        for (StartedForm *m : {&pressed, &run}) {
             m->form.Text2 = table(lines);
             m->form.HScroll2_Change(steps);
             placeHead(m->form, head);
         }
         // A machine that runs long is stopped after some slices; the
         // presses then compared are those the run made.
-        const Snapshot start(run.form);
+        const Machine start = run.form.machine();
         run.form.Esegui_Click();
         for (int slice = 0; run.form.runToEndSlice(200'000); ++slice) {
             if (slice == 20)
@@ -192,11 +148,11 @@ private slots:
         const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
         QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
         QCOMPARE(run.ui.messages.size(), pressed.ui.messages.size());
-        QString wrong = difference(run.form, Snapshot(pressed.form));
+        QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(run.form.history.undoCount(), std::size_t(1));
         run.form.Annulla_Click();
-        wrong = difference(run.form, start);
+        wrong = differs(run.form, start);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -204,7 +160,7 @@ private slots:
     // presses, and the machine is that many presses on.
     void stopAfterAPress()
     {
-        Machine run;
+        StartedForm run;
         run.form.Text2 = endless;
         run.form.HScroll2_Change(7);
         run.form.Esegui_Click();
@@ -219,17 +175,15 @@ private slots:
         QCOMPARE(run.form.Text7, plainNumber(double(presses * 7)));
         QCOMPARE(run.form.Text5, QString());
 
-        Machine pressed;
+        StartedForm pressed;
         pressed.form.Text2 = endless;
         pressed.form.HScroll2_Change(7);
         for (qint64 press = 0; press < presses; ++press)
             pressed.form.Command1_Click();
-        const QString wrong = difference(run.form, Snapshot(pressed.form));
+        const QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
-private:
-    ScratchFolder folder_;
 };
 
 QTEST_GUILESS_MAIN(TestRunToEnd)

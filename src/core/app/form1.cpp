@@ -65,6 +65,79 @@ void Form1::HScroll2_Change(int value)
     stepsPerRun = qint16(HScroll2);
 }
 
+Machine Form1::machine() const
+{
+    Machine value;
+    value.tape = tape.cells();
+    value.boxes = machineBoxes();
+    value.table = Text2;
+    value.fileName = Text3;
+    value.rules = ruleTable;
+    value.ruleTotal = ruleTotal;
+    value.stepsPerRun = stepsPerRun;
+    return value;
+}
+
+MachineBoxes Form1::machineBoxes() const
+{
+    MachineBoxes boxes;
+    boxes.position = position();
+    boxes.info = Text5;
+    boxes.state = Text6;
+    boxes.counter = Text7;
+    // What the refresh would show in each box: the cell under it, or
+    // nothing off the tape.
+    static const QString none;
+    const qint64 left = boxes.position.left;
+    for (int box = 0; box < cellBoxes; ++box) {
+        const QString &text = Text1[std::size_t(box)];
+        const qint64 cell = left + box;
+        if (!sameText(text, Tape::isValid(cell) ? tape.cells()[std::size_t(cell)] : none))
+            boxes.cellBoxes.push_back({box, text});
+    }
+    return boxes;
+}
+
+void Form1::setMachine(const Machine &machine)
+{
+    MachineDifference all;
+    all.cells.resize(Tape::cellCount);
+    for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+        all.cells[std::size_t(cell)] = cell;
+    for (int slot = 0; slot < RuleTable::slotCount; ++slot)
+        all.ruleSlots.push_back(slot);
+    all.parts = MachineDifference::Table | MachineDifference::FileName | MachineDifference::RuleTotal
+                | MachineDifference::StepsPerRun;
+    setMachine(machine, all);
+}
+
+void Form1::setMachine(const Machine &machine, const MachineDifference &which)
+{
+    for (int cell : which.cells)
+        tape.set(cell, machine.tape[std::size_t(cell)]);
+    for (int slot : which.ruleSlots) {
+        if (!ruleTable.sameSlot(slot, machine.rules))
+            ruleTable.setSlot(slot, machine.rules.slot(slot));
+    }
+    if (which.has(MachineDifference::RuleTotal))
+        ruleTotal = machine.ruleTotal;
+    if (which.has(MachineDifference::Table))
+        Text2 = machine.table;
+    if (which.has(MachineDifference::FileName))
+        Text3 = machine.fileName;
+    if (which.has(MachineDifference::StepsPerRun) && stepsPerRun != machine.stepsPerRun)
+        HScroll2_Change(machine.stepsPerRun);
+
+    const MachineBoxes &boxes = machine.boxes;
+    setPosition(boxes.position);
+    Text5 = boxes.info;
+    Text6 = boxes.state;
+    Text7 = boxes.counter;
+    refreshWindowOnTape();
+    for (const BoxText &box : boxes.cellBoxes)
+        Text1[std::size_t(box.box)] = box.text;
+}
+
 void Form1::Command2_Click()
 {
     if (ui_.messageBox(exitPrompt, exitTitle, Ui::Buttons::OkCancel) == Ui::Reply::Ok)

@@ -7,6 +7,7 @@
 #include "files/filesystem.h"
 #include "history/machinehistory.h"
 #include "machine/breakpoints.h"
+#include "machine/machine.h"
 #include "machine/ruletable.h"
 #include "machine/rulemarks.h"
 #include "machine/runatspeed.h"
@@ -25,16 +26,6 @@
 #include <memory>
 
 namespace zelvo {
-
-// The window's place on the tape: the cell numbers of its left edge, of the
-// head and of its right edge. The program keeps left = head - 16 and
-// right = head + 16.
-struct TapePosition {
-    qint64 left = 4984;
-    qint64 head = 5000;
-    qint64 right = 5016;
-    friend bool operator==(const TapePosition &, const TapePosition &) = default;
-};
 
 // What the program reads of the computer around it. Tests replace these.
 struct Environment {
@@ -124,6 +115,16 @@ public:
     MachineHistory history;          // the changes Annulla and Ripeti take back and do again
     RunToEnd runToEnd;               // the run to the end under way, if any
     QString Esegui = QStringLiteral("&Esegui fino alla fine"); // caption of its menu item: "&Ferma" while it runs
+
+    // ---- The machine as one value ----------------------------------------------
+    Machine machine() const;         // the tape, the boxes around it, the program, the steps per press
+    MachineBoxes machineBoxes() const; // the boxes around the tape alone
+    // Puts a machine back through the window's own writers: the position
+    // through setPosition, the cell boxes through the refresh and then those
+    // that differ from their cells. The overload with `which` writes only the
+    // cells, slots and program parts it names (the boxes always).
+    void setMachine(const Machine &machine);
+    void setMachine(const Machine &machine, const MachineDifference &which);
 
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();

@@ -8,22 +8,6 @@ namespace zelvo {
 
 namespace {
 
-// A box that shows something other than the cell under it: typing not yet
-// committed, a box left over the end of the tape by a failed RUN.
-struct BoxText {
-    int box = 0;
-    QString text;
-};
-
-// The machine's boxes on one side of a change.
-struct Side {
-    std::array<QString, 3> position;  // Text4: left edge, head, right edge
-    QString info;                     // Text5
-    QString state;                    // Text6
-    QString counter;                  // Text7
-    std::vector<BoxText> boxes;       // the cell boxes that differ from their cells
-};
-
 // One cell a change wrote.
 struct CellChange {
     int cell = 0;
@@ -42,20 +26,13 @@ using TapeImage = std::vector<TapeRun>;
 // One rule slot a parse rewrote.
 struct SlotChange {
     int slot = 0;
-    std::array<QString, 5> before;    // S1, legge, scrive, va, S2
-    std::array<QString, 5> after;
+    RuleSlot before;
+    RuleSlot after;
 };
 
 // Cell changes beyond this many are kept as two whole tapes instead, when
 // those take less room.
 constexpr std::size_t cellListLimit = 256;
-
-// Equal texts; a cell the change did not touch shares its characters with
-// the copy and compares by address.
-bool same(const QString &a, const QString &b)
-{
-    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
-}
 
 // Rough heap cost of a text: the header of its block and its characters.
 // Texts shared with the tape or the table are counted as if they were not,
@@ -65,51 +42,11 @@ std::size_t textBytes(const QString &text)
     return text.isNull() ? 0 : 32 + 2 * std::size_t(text.size());
 }
 
-// What a refresh puts into box k: the cell under it, or nothing off the tape.
-const QString &cellUnder(const std::vector<QString> &tape, qint64 left, int box)
+std::size_t boxesBytes(const MachineBoxes &boxes)
 {
-    static const QString none;
-    const qint64 cell = left + box;
-    return Tape::isValid(cell) ? tape[std::size_t(cell)] : none;
-}
-
-Side capture(const Form1 &form, const std::vector<QString> &tape)
-{
-    Side side;
-    side.position = form.Text4;
-    side.info = form.Text5;
-    side.state = form.Text6;
-    side.counter = form.Text7;
-    const qint64 left = form.position().left;
-    for (int box = 0; box < Form1::cellBoxes; ++box) {
-        const QString &text = form.Text1[std::size_t(box)];
-        if (!same(text, cellUnder(tape, left, box)))
-            side.boxes.push_back({box, text});
-    }
-    return side;
-}
-
-// Puts the boxes back; the tape must already be as it was on that side.
-void restore(Form1 &form, const Side &side)
-{
-    form.Text4 = side.position;
-    form.Text5 = side.info;
-    form.Text6 = side.state;
-    form.Text7 = side.counter;
-    const qint64 left = form.position().left;
-    for (int box = 0; box < Form1::cellBoxes; ++box)
-        form.Text1[std::size_t(box)] = cellUnder(form.tape.cells(), left, box);
-    for (const BoxText &box : side.boxes)
-        form.Text1[std::size_t(box.box)] = box.text;
-}
-
-std::size_t sideBytes(const Side &side)
-{
-    std::size_t bytes = side.boxes.capacity() * sizeof(BoxText);
-    for (const QString &text : side.position)
-        bytes += textBytes(text);
-    bytes += textBytes(side.info) + textBytes(side.state) + textBytes(side.counter);
-    for (const BoxText &box : side.boxes)
+    std::size_t bytes = boxes.cellBoxes.capacity() * sizeof(BoxText);
+    bytes += textBytes(boxes.info) + textBytes(boxes.state) + textBytes(boxes.counter);
+    for (const BoxText &box : boxes.cellBoxes)
         bytes += textBytes(box.text);
     return bytes;
 }
@@ -118,7 +55,7 @@ TapeImage image(const std::vector<QString> &tape)
 {
     TapeImage runs;
     for (const QString &cell : tape) {
-        if (!runs.empty() && same(runs.back().text, cell))
+        if (!runs.empty() && sameText(runs.back().text, cell))
             ++runs.back().length;
         else
             runs.push_back({1, cell});
@@ -135,34 +72,13 @@ std::size_t imageBytes(const TapeImage &runs)
     return bytes;
 }
 
-std::array<QString, 5> slotOf(const RuleTable &rules, int slot)
-{
-    const auto i = std::size_t(slot);
-    return {rules.S1[i], rules.legge[i], rules.scrive[i], rules.va[i], rules.S2[i]};
-}
-
-void setSlot(RuleTable &rules, int slot, const std::array<QString, 5> &rule)
-{
-    const auto i = std::size_t(slot);
-    rules.S1[i] = rule[0];
-    rules.legge[i] = rule[1];
-    rules.scrive[i] = rule[2];
-    rules.va[i] = rule[3];
-    rules.S2[i] = rule[4];
-}
-
-bool sameSlot(const RuleTable &a, const RuleTable &b, int slot)
-{
-    const auto i = std::size_t(slot);
-    return same(a.S1[i], b.S1[i]) && same(a.legge[i], b.legge[i]) && same(a.scrive[i], b.scrive[i])
-           && same(a.va[i], b.va[i]) && same(a.S2[i], b.S2[i]);
-}
-
 } // namespace
 
+// What one change altered: the boxes around the tape whole on either side,
+// the tape and the slots by difference.
 struct MachineHistory::Record {
-    Side before;
-    Side after;
+    MachineBoxes before;
+    MachineBoxes after;
     std::vector<CellChange> cells;    // the cells written, when the tape is not kept whole
     bool wholeTape = false;           // the tape is kept whole on either side
     TapeImage tapeBefore;
@@ -179,29 +95,19 @@ struct MachineHistory::Record {
 
     bool altersNothing() const;
     std::size_t measure() const;
-    void apply(Form1 &form, std::vector<QString> &shadowTape, RuleTable &shadowRules, int &shadowTotal,
-               bool forward) const;
+    MachineDifference parts() const;
+    void apply(Machine &machine, bool forward) const;
 };
 
 bool MachineHistory::Record::altersNothing() const
 {
-    const auto sameSide = [](const Side &a, const Side &b) {
-        if (a.position != b.position || a.info != b.info || a.state != b.state || a.counter != b.counter
-            || a.boxes.size() != b.boxes.size())
-            return false;
-        for (std::size_t k = 0; k < a.boxes.size(); ++k) {
-            if (a.boxes[k].box != b.boxes[k].box || a.boxes[k].text != b.boxes[k].text)
-                return false;
-        }
-        return true;
-    };
     return cells.empty() && !wholeTape && changedSlots.empty() && totalBefore == totalAfter && !tableChanged
-           && sameSide(before, after);
+           && before == after;
 }
 
 std::size_t MachineHistory::Record::measure() const
 {
-    std::size_t total = sizeof(Record) + sideBytes(before) + sideBytes(after);
+    std::size_t total = sizeof(Record) + boxesBytes(before) + boxesBytes(after);
     total += cells.capacity() * sizeof(CellChange);
     for (const CellChange &cell : cells)
         total += textBytes(cell.before) + textBytes(cell.after);
@@ -217,45 +123,55 @@ std::size_t MachineHistory::Record::measure() const
     return total;
 }
 
-// Sets the machine to the record's "after" (forward) or "before" side,
-// keeping the shadow copies equal to the live tape and changedSlots.
-void MachineHistory::Record::apply(Form1 &form, std::vector<QString> &shadowTape, RuleTable &shadowRules,
-                                   int &shadowTotal, bool forward) const
+// The parts of the machine the record puts back.
+MachineDifference MachineHistory::Record::parts() const
+{
+    MachineDifference which;
+    which.parts = MachineDifference::Boxes | MachineDifference::RuleTotal;
+    if (tableChanged)
+        which.parts |= MachineDifference::Table | MachineDifference::FileName;
+    if (wholeTape) {
+        which.cells.resize(Tape::cellCount);
+        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+            which.cells[std::size_t(cell)] = cell;
+    } else {
+        for (const CellChange &change : cells)
+            which.cells.push_back(change.cell);
+    }
+    for (const SlotChange &slot : changedSlots)
+        which.ruleSlots.push_back(slot.slot);
+    return which;
+}
+
+// Sets the value to the record's "after" (forward) or "before" side; the
+// value must stand at the other side.
+void MachineHistory::Record::apply(Machine &machine, bool forward) const
 {
     if (wholeTape) {
         std::size_t cell = 0;
         for (const TapeRun &run : forward ? tapeAfter : tapeBefore) {
-            for (int k = 0; k < run.length; ++k, ++cell) {
-                form.tape.set(qint64(cell), run.text);
-                shadowTape[cell] = run.text;
-            }
+            for (int k = 0; k < run.length; ++k, ++cell)
+                machine.tape[cell] = run.text;
         }
     } else {
-        for (const CellChange &change : cells) {
-            const QString &text = forward ? change.after : change.before;
-            form.tape.set(change.cell, text);
-            shadowTape[std::size_t(change.cell)] = text;
-        }
+        for (const CellChange &change : cells)
+            machine.tape[std::size_t(change.cell)] = forward ? change.after : change.before;
     }
-    for (const SlotChange &slot : changedSlots) {
-        setSlot(form.ruleTable, slot.slot, forward ? slot.after : slot.before);
-        setSlot(shadowRules, slot.slot, forward ? slot.after : slot.before);
-    }
-    form.ruleTotal = forward ? totalAfter : totalBefore;
-    shadowTotal = form.ruleTotal;
+    for (const SlotChange &slot : changedSlots)
+        machine.rules.setSlot(slot.slot, forward ? slot.after : slot.before);
+    machine.ruleTotal = forward ? totalAfter : totalBefore;
     if (tableChanged) {
-        form.Text2 = forward ? tableAfter : tableBefore;
-        form.Text3 = forward ? nameAfter : nameBefore;
+        machine.table = forward ? tableAfter : tableBefore;
+        machine.fileName = forward ? nameAfter : nameBefore;
     }
-    restore(form, forward ? after : before);
+    machine.boxes = forward ? after : before;
 }
 
 MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
 MachineHistory::MachineHistory(const MachineHistory &other)
     : depth_(other.depth_), open_(other.open_), done_(other.done_), undone_(other.undone_),
-      limit_(other.limit_), used_(other.used_), shadowTape_(other.shadowTape_),
-      shadowRules_(other.shadowRules_), shadowTotal_(other.shadowTotal_), seenRewrites_(other.seenRewrites_),
+      limit_(other.limit_), used_(other.used_), seen_(other.seen_), seenRewrites_(other.seenRewrites_),
       compareAll_(true)
 {
 }
@@ -268,24 +184,21 @@ MachineHistory &MachineHistory::operator=(const MachineHistory &other)
     undone_ = other.undone_;
     limit_ = other.limit_;
     used_ = other.used_;
-    shadowTape_ = other.shadowTape_;
-    shadowRules_ = other.shadowRules_;
-    shadowTotal_ = other.shadowTotal_;
+    seen_ = other.seen_;
     seenRewrites_ = other.seenRewrites_;
     compareAll_ = true;
     return *this;
 }
 
-// The cells that differ from the shadow, in order of cell: among those the
-// tape logged as written, or among all when the log does not know. The
-// shadow holds the whole tape here (begin() made it so).
+// The cells that differ from the machine last seen, in order of cell: among
+// those the tape logged as written, or among all when the log does not know.
 std::vector<int> MachineHistory::changedCells(const Tape &tape) const
 {
     const std::vector<QString> &cells = tape.cells();
     std::vector<int> changed;
     if (tape.writtenAll() || compareAll_) {
         for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-            if (!same(shadowTape_[cell], cells[cell]))
+            if (!sameText(seen_.tape[cell], cells[cell]))
                 changed.push_back(int(cell));
         }
         return changed;
@@ -294,16 +207,23 @@ std::vector<int> MachineHistory::changedCells(const Tape &tape) const
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::erase_if(changed, [&](int cell) {
-        return same(shadowTape_[std::size_t(cell)], cells[std::size_t(cell)]);
+        return sameText(seen_.tape[std::size_t(cell)], cells[std::size_t(cell)]);
     });
     return changed;
 }
 
-// Whether the slots may differ from the shadow: a parse rewrote some since
-// the history last looked.
-bool MachineHistory::slotsMayDiffer(const RuleTable &rules) const
+// The slots that differ from the machine last seen; only a parse (or
+// whatever else counts a rewrite) changes them.
+std::vector<int> MachineHistory::changedSlots(const RuleTable &rules) const
 {
-    return compareAll_ || rules.rewrites != seenRewrites_;
+    std::vector<int> changed;
+    if (!compareAll_ && rules.rewrites == seenRewrites_)
+        return changed;
+    for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
+        if (!seen_.rules.sameSlot(slot, rules))
+            changed.push_back(slot);
+    }
+    return changed;
 }
 
 // From here on the tape's log and the table's count of rewrites name what
@@ -316,36 +236,31 @@ void MachineHistory::lookedAt(Form1 &form)
 }
 
 // Cells and slots changed since the history last looked (SAVE stores the
-// boxes, CALCOLA parses) belong to no change: the shadow takes them over.
-void MachineHistory::syncShadow(Form1 &form)
+// boxes, CALCOLA parses) belong to no change: the machine seen takes them
+// over, and so do the boxes, the table and the file name as they stand.
+void MachineHistory::syncSeen(Form1 &form)
 {
-    const std::vector<QString> &tape = form.tape.cells();
-    if (shadowTape_.size() != tape.size()) {
-        shadowTape_ = tape;
-    } else {
-        for (int cell : changedCells(form.tape))
-            shadowTape_[std::size_t(cell)] = tape[std::size_t(cell)];
-    }
-    if (slotsMayDiffer(form.ruleTable)) {
-        for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-            if (!sameSlot(shadowRules_, form.ruleTable, slot))
-                setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
-        }
-    }
+    for (int cell : changedCells(form.tape))
+        seen_.tape[std::size_t(cell)] = form.tape.cells()[std::size_t(cell)];
+    for (int slot : changedSlots(form.ruleTable))
+        seen_.rules.setSlot(slot, form.ruleTable.slot(slot));
     lookedAt(form);
-    shadowTotal_ = form.ruleTotal;
+    seen_.ruleTotal = form.ruleTotal;
+    seen_.table = form.Text2;
+    seen_.fileName = form.Text3;
+    seen_.boxes = form.machineBoxes();
 }
 
 void MachineHistory::begin(Form1 &form)
 {
     if (depth_++ > 0)
         return;
-    syncShadow(form);
+    syncSeen(form);
     open_ = std::make_shared<Record>();
-    open_->before = capture(form, shadowTape_);
-    open_->totalBefore = form.ruleTotal;
-    open_->tableBefore = form.Text2;
-    open_->nameBefore = form.Text3;
+    open_->before = seen_.boxes;
+    open_->totalBefore = seen_.ruleTotal;
+    open_->tableBefore = seen_.table;
+    open_->nameBefore = seen_.fileName;
 }
 
 void MachineHistory::end(Form1 &form)
@@ -363,7 +278,7 @@ void MachineHistory::end(Form1 &form)
     TapeImage before;
     TapeImage after;
     if (written.size() > cellListLimit) {
-        before = image(shadowTape_);
+        before = image(seen_.tape);
         after = image(tape);
         keepWhole = imageBytes(before) + imageBytes(after)
                     < written.size() * (sizeof(CellChange) + 2 * textBytes(QStringLiteral("0")));
@@ -372,34 +287,29 @@ void MachineHistory::end(Form1 &form)
         record->wholeTape = true;
         record->tapeBefore = std::move(before);
         record->tapeAfter = std::move(after);
-        shadowTape_ = tape;
     } else {
         record->cells.reserve(written.size());
-        for (int cell : written) {
-            const auto at = std::size_t(cell);
-            record->cells.push_back({cell, shadowTape_[at], tape[at]});
-            shadowTape_[at] = tape[at];
-        }
+        for (int cell : written)
+            record->cells.push_back({cell, seen_.tape[std::size_t(cell)], tape[std::size_t(cell)]});
     }
+    for (int cell : written)
+        seen_.tape[std::size_t(cell)] = tape[std::size_t(cell)];
 
-    if (slotsMayDiffer(form.ruleTable)) {
-        for (int slot = 0; slot < RuleTable::slotCount; ++slot) {
-            if (!sameSlot(shadowRules_, form.ruleTable, slot)) {
-                record->changedSlots.push_back({slot, slotOf(shadowRules_, slot), slotOf(form.ruleTable, slot)});
-                setSlot(shadowRules_, slot, slotOf(form.ruleTable, slot));
-            }
-        }
+    for (int slot : changedSlots(form.ruleTable)) {
+        const RuleSlot now = form.ruleTable.slot(slot);
+        record->changedSlots.push_back({slot, seen_.rules.slot(slot), now});
+        seen_.rules.setSlot(slot, now);
     }
-    lookedAt(form);
     record->changedSlots.shrink_to_fit();
-    record->totalAfter = form.ruleTotal;
-    shadowTotal_ = form.ruleTotal;
-
-    record->after = capture(form, tape);
-    if (form.Text2 != record->tableBefore || form.Text3 != record->nameBefore) {
+    lookedAt(form);
+    record->totalAfter = seen_.ruleTotal = form.ruleTotal;
+    record->after = seen_.boxes = form.machineBoxes();
+    seen_.table = form.Text2;
+    seen_.fileName = form.Text3;
+    if (seen_.table != record->tableBefore || seen_.fileName != record->nameBefore) {
         record->tableChanged = true;
-        record->tableAfter = form.Text2;
-        record->nameAfter = form.Text3;
+        record->tableAfter = seen_.table;
+        record->nameAfter = seen_.fileName;
     } else {
         record->tableBefore = QString();
         record->nameBefore = QString();
@@ -417,11 +327,13 @@ void MachineHistory::end(Form1 &form)
 }
 
 // Sets the machine to one side of a record ("after" forward, "before"
-// back), the history's copies with it.
+// back): the machine seen first takes over the machine as it stands, then
+// that side, and goes back into the window through its own writers.
 void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
 {
-    syncShadow(form);
-    record.apply(form, shadowTape_, shadowRules_, shadowTotal_, forward);
+    syncSeen(form);
+    record.apply(seen_, forward);
+    form.setMachine(seen_, record.parts());
     lookedAt(form);
 }
 

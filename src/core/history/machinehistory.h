@@ -1,11 +1,9 @@
 #pragma once
 
-#include "machine/ruletable.h"
-#include "tape/tape.h"
+#include "machine/machine.h"
 
 #include <QString>
 
-#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,19 +17,19 @@ class Form1;
 // RESET, the save image and the four arrows), for Annulla and Ripeti.
 //
 // A record keeps what its change altered and nothing else: the cells it
-// wrote with their old and new texts, the rule slots the parse rewrote, the
-// position boxes, state, counter and information line on either side, and
-// the cell boxes as far as they differ from the cells they stand over
-// (usually none). Only a change that rewrites much of the tape (ERASE, LOAD)
-// keeps the whole tape, run by run, on either side; only LOAD keeps the rule
-// table and the file name.
+// wrote with their old and new texts, the rule slots the parse rewrote, and
+// the boxes around the tape (MachineBoxes: position, state, counter,
+// information line, the cell boxes that differ from their cells) on either
+// side. Only a change that rewrites much of the tape (ERASE, LOAD) keeps the
+// whole tape, run by run, on either side; only LOAD keeps the rule table and
+// the file name. The steps per press are a setting, not part of a change.
 //
 // Undo puts back the machine as it was when the change began, redo as it
-// was when the change ended. The history keeps a copy of the tape and the
-// slots that shares their texts, and after each change compares with it only
-// the cells the tape logged as written and, when a parse rewrote any, the
-// slots; typing into the boxes between two changes is part of the next
-// change's "before".
+// was when the change ended, through Form1::setMachine. The history keeps
+// the machine as it last saw it (a Machine that shares its texts with the
+// live one), and after each change compares with it only the cells the
+// tape logged as written and, when a parse rewrote any, the slots; typing
+// into the boxes between two changes is part of the next change's "before".
 class MachineHistory {
 public:
     static constexpr std::size_t defaultMemoryLimit = std::size_t(64) << 20;
@@ -66,9 +64,9 @@ public:
 
 private:
     std::vector<int> changedCells(const Tape &tape) const;
-    bool slotsMayDiffer(const RuleTable &rules) const;
+    std::vector<int> changedSlots(const RuleTable &rules) const;
     void lookedAt(Form1 &form);
-    void syncShadow(Form1 &form);
+    void syncSeen(Form1 &form);
     void replay(Form1 &form, const Record &record, bool forward);
     void trim();
 
@@ -79,11 +77,9 @@ private:
     std::size_t limit_ = defaultMemoryLimit;
     std::size_t used_ = 0;                 // bytes of the records in done_ and undone_
 
-    // The tape and the slots as the history last saw them; their texts are
-    // shared with the live ones, so an unchanged cell compares by address.
-    std::vector<QString> shadowTape_;
-    RuleTable shadowRules_;
-    int shadowTotal_ = 0;
+    // The machine as the history last saw it; its texts are shared with the
+    // live ones, so an unchanged cell compares by address.
+    Machine seen_;
     // The tape's write log and the table's rewrites belong to the machine the
     // history last looked at; a copied history compares everything once.
     quint64 seenRewrites_ = 0;

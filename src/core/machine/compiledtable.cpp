@@ -4,14 +4,6 @@ namespace zelvo {
 
 namespace {
 
-// Same text. The parse leaves a slot that keeps its text alone, so an
-// unchanged slot still shares its characters with the copy taken at the
-// last compile and the comparison stops at the pointer.
-bool same(const QString &a, const QString &b)
-{
-    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
-}
-
 quint32 intern(QHash<QString, quint32> &ids, std::vector<QString> &texts, const QString &text)
 {
     const auto found = ids.constFind(text);
@@ -30,10 +22,10 @@ void CompiledTable::update(const RuleTable &rules, int total)
     if (total == this->total()) {
         bool unchanged = true;
         for (int slot = 1; slot <= total && unchanged; ++slot) {
-            const Slot &kept = rules_[std::size_t(slot - 1)];
-            const auto i = std::size_t(slot);
-            unchanged = same(kept[0], rules.S1[i]) && same(kept[1], rules.legge[i]) && same(kept[2], rules.scrive[i])
-                        && same(kept[3], rules.va[i]) && same(kept[4], rules.S2[i]);
+            // The parse leaves a slot that keeps its text alone, so an
+            // unchanged slot still shares its characters with the copy
+            // taken at the last compile.
+            unchanged = rules.sameSlot(slot, rules_[std::size_t(slot - 1)]);
         }
         if (unchanged)
             return;
@@ -41,8 +33,7 @@ void CompiledTable::update(const RuleTable &rules, int total)
 
     rules_.clear();
     for (int slot = 1; slot <= total; ++slot) {
-        const auto i = std::size_t(slot);
-        rules_.push_back({rules.S1[i], rules.legge[i], rules.scrive[i], rules.va[i], rules.S2[i]});
+        rules_.push_back(rules.slot(slot));
     }
     stateIds_.clear();
     symbolIds_.clear();

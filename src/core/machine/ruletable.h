@@ -1,10 +1,15 @@
 #pragma once
 
+#include "machine/sametext.h"
+
 #include <QString>
 
 #include <array>
 
 namespace zelvo {
+
+// One rule: S1, legge, scrive, va, S2.
+using RuleSlot = std::array<QString, 5>;
 
 // The machine's program as five parallel arrays of texts, slots 0..255.
 // Slot 0 holds no rule; rules occupy slots 1, 2, ... in line order. The
@@ -25,6 +30,40 @@ struct RuleTable {
     // history compares the slots only after a parse that changed some.
     // Whatever else writes a slot counts it here too.
     quint64 rewrites = 0;
+
+    RuleSlot slot(int index) const
+    {
+        const auto i = std::size_t(index);
+        return {S1[i], legge[i], scrive[i], va[i], S2[i]};
+    }
+    // Writes a slot, counting a rewrite when a text changes.
+    void setSlot(int index, const RuleSlot &rule)
+    {
+        if (sameSlot(index, rule))
+            return;
+        const auto i = std::size_t(index);
+        S1[i] = rule[0];
+        legge[i] = rule[1];
+        scrive[i] = rule[2];
+        va[i] = rule[3];
+        S2[i] = rule[4];
+        ++rewrites;
+    }
+    // The slot holds these texts; a text shared with the rule compares by
+    // address.
+    bool sameSlot(int index, const RuleSlot &rule) const
+    {
+        const auto i = std::size_t(index);
+        return sameText(S1[i], rule[0]) && sameText(legge[i], rule[1]) && sameText(scrive[i], rule[2])
+               && sameText(va[i], rule[3]) && sameText(S2[i], rule[4]);
+    }
+    bool sameSlot(int index, const RuleTable &other) const
+    {
+        const auto i = std::size_t(index);
+        return sameText(S1[i], other.S1[i]) && sameText(legge[i], other.legge[i])
+               && sameText(scrive[i], other.scrive[i]) && sameText(va[i], other.va[i])
+               && sameText(S2[i], other.S2[i]);
+    }
 };
 
 } // namespace zelvo

@@ -86,7 +86,7 @@ public:
     const QString &move(int slot) const { return rules_[std::size_t(slot - 1)][3]; }
 
 private:
-    using Slot = std::array<QString, 5>; // S1, legge, scrive, va, S2
+    using Slot = RuleSlot;
 
     std::vector<Slot> rules_;            // the slots compiled, 1..total
     QHash<QString, quint32> stateIds_;

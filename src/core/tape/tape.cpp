@@ -1,6 +1,7 @@
 #include "tape/tape.h"
 
 #include "app/failure.h"
+#include "machine/sametext.h"
 
 namespace zelvo {
 
@@ -25,7 +26,7 @@ void Tape::set(qint64 index, const QString &text)
     QString &cell = cells_[std::size_t(index)];
     // An empty text and no text at all are different cells (cell 0 starts
     // with none), so a write that changes only that is a change.
-    if (cell.isNull() == text.isNull() && cell == text)
+    if (cell.isNull() == text.isNull() && sameText(cell, text))
         return;
     cell = text;
     ++changes_;
