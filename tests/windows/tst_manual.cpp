@@ -77,7 +77,9 @@ private slots:
     void lengthAndLineEnds()
     {
         const QString text = manualText();
-        QVERIFY2(text.size() >= 12000 && text.size() <= 16000, qPrintable(QString::number(text.size())));
+        // Some 14 000 characters of guide, and a short paragraph on each
+        // item of the menu Macchina added since.
+        QVERIFY2(text.size() >= 12000 && text.size() <= 17000, qPrintable(QString::number(text.size())));
         QVERIFY(text.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(text.count(u'\r'), text.count(u'\n'));
         QCOMPARE(text.count(QStringLiteral("\r\n")), text.count(u'\n'));
