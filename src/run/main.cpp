@@ -128,12 +128,11 @@ LoadOutcome loadProgram(Form1 &form, const QString &program, const run::Start &s
 }
 
 // The input tape: ERASE with the blank, then EDIT with the input.
-void writeInput(Form1 &form, run::HeadlessUi &ui, const QString &blank, const QString &input)
+void writeInput(Form1 &form, const QString &blank, const QString &input)
 {
     form.Text8 = blank;
     form.Command8_Click();
-    ui.inputAnswer = input;
-    form.Command7_Click();
+    form.editTape(input);
 }
 
 // The cases of --cases, read whole before anything runs: a malformed line
@@ -196,7 +195,7 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         } else {
             for (const run::Case &c : cases) {
                 Form1 form = loaded;
-                writeInput(form, ui, options.blank, c.input);
+                writeInput(form, options.blank, c.input);
                 const RunOutcome result = form.runPresses(options.presses(), runOptions);
                 const run::CaseResult judged = run::judge(c, run::makeReport(form, result, options.blank));
                 print(run::caseLine(judged));
@@ -251,7 +250,7 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
     for (const std::optional<QString> &input : runs) {
         Form1 form = loaded;
         if (input)
-            writeInput(form, ui, options.blank, *input);
+            writeInput(form, options.blank, *input);
         const RunOutcome result = form.runPresses(options.presses(), runOptions);
         progress.clear();
         run::Report report = run::makeReport(form, result, options.blank);

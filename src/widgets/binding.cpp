@@ -40,7 +40,8 @@ QString fromDocument(const QTextDocument &document)
 
 } // namespace
 
-void MainWindow::bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter)
+void MainWindow::bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter,
+                          std::optional<Action> action)
 {
     const std::size_t index = texts_.size();
     TextBinding binding;
@@ -48,6 +49,7 @@ void MainWindow::bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model
     binding.plain = plain;
     binding.model = model;
     binding.oneCharacter = oneCharacter;
+    binding.action = action;
     texts_.push_back(binding);
     showText(texts_.back());
     if (line) {
@@ -94,6 +96,15 @@ void MainWindow::showText(TextBinding &binding)
 
 void MainWindow::userTyped(TextBinding &binding)
 {
+    // A box is read-only while the core does not allow typing into it;
+    // whatever still reaches it then (a paste through the input method)
+    // is taken back.
+    if (binding.action && !allowed(form_, *binding.action)) {
+        const bool wasSyncing = std::exchange(syncing_, true);
+        showText(binding);
+        syncing_ = wasSyncing;
+        return;
+    }
     const QString text = binding.line ? binding.line->text() : fromDocument(*binding.plain->document());
     if (binding.oneCharacter && text.size() < binding.line->maxLength())
         binding.line->setMaxLength(std::max<qsizetype>(1, text.size()));
@@ -144,22 +155,28 @@ void MainWindow::syncFromModel()
         shape4_[k]->setFill(form_.Shape4[k]);
     picture1_->refresh();
 
+    // What the core allows now: menu items and controls enabled or not,
+    // boxes writable or read-only (they keep their colours and selection).
     for (const MenuBinding &item : menuItems_) {
         if (item.text && item.action->text() != *item.text)
             item.action->setText(*item.text);
-        if (item.enabled && item.action->isEnabled() != item.enabled(form_))
-            item.action->setEnabled(!item.action->isEnabled());
-    }
-    if ((form_.runToEnd.active || form_.runAtSpeed.active) != runLockShown_) {
-        runLockShown_ = form_.runToEnd.active || form_.runAtSpeed.active;
-        for (QWidget *widget : runLocked_) {
-            if (auto *line = qobject_cast<QLineEdit *>(widget))
-                line->setReadOnly(runLockShown_);
-            else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-                plain->setReadOnly(runLockShown_);
-            else
-                widget->setEnabled(!runLockShown_);
+        if (item.allows) {
+            const bool on = allowed(form_, *item.allows);
+            if (item.action->isEnabled() != on)
+                item.action->setEnabled(on);
         }
+    }
+    for (ActionBinding &binding : actions_) {
+        const bool on = allowed(form_, binding.action);
+        if (on == binding.shown)
+            continue;
+        binding.shown = on;
+        if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
+            line->setReadOnly(!on);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))
+            plain->setReadOnly(!on);
+        else
+            binding.widget->setEnabled(on);
     }
 
     // The auxiliary windows show their part of the model, unless the
@@ -167,6 +184,7 @@ void MainWindow::syncFromModel()
     if (!ui_.quitRequested()) {
         for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
             window->syncFromModel();
+        syncPictureWindows();
     }
     syncRunDisplay();
 

@@ -223,9 +223,12 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
     if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore)
         setBoxColours(widget, *spec.back, *spec.fore);
     if (spec.kind == Kind::TextBox && spec.text)
-        bindText(static_cast<QLineEdit *>(widget), nullptr, spec.text, has(ControlSpec::OneCharacter));
+        bindText(static_cast<QLineEdit *>(widget), nullptr, spec.text, has(ControlSpec::OneCharacter), spec.action);
     else if (spec.kind == Kind::TextArea && spec.text)
-        bindText(nullptr, static_cast<QPlainTextEdit *>(widget), spec.text, false);
+        bindText(nullptr, static_cast<QPlainTextEdit *>(widget), spec.text, false, spec.action);
+    // A box the user never types into stays as its row made it.
+    if (spec.action && !has(ControlSpec::ReadOnly) && !has(ControlSpec::Locked))
+        actions_.push_back({widget, *spec.action});
     return widget;
 }
 
@@ -268,10 +271,6 @@ void MainWindow::buildControls(QWidget *client)
         to = qobject_cast<T *>(built.value(name));
         Q_ASSERT(to);
     };
-    for (const QString &name : form1RunLocked()) {
-        Q_ASSERT(built.value(name));
-        runLocked_.push_back(built.value(name));
-    }
     find(text2_, QStringLiteral("Text2"));
     find(command1_, QStringLiteral("Command1"));
     find(cancella_, QStringLiteral("cancella"));

@@ -87,15 +87,15 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .caption = "S1,legge,scrive,va,S2"},
         {.name = "Text2", .kind = Kind::TextArea, .parent = "Frame1", .place = {240, 480, 1575, 4815},
          .accessibleName = "Tabella degli stati: S1,legge,scrive,va,S2", .back = form.Text2BackColor,
-         .fore = form.Text2ForeColor, .flags = ControlSpec::ScrollBars, .tabIndex = 0, .text = &form.Text2},
+         .fore = form.Text2ForeColor, .flags = ControlSpec::ScrollBars, .tabIndex = 0, .text = &form.Text2, .action = Action::TypeTable},
         {.name = "Text3", .kind = Kind::TextBox, .parent = "Frame1", .place = {120, 5280, 1695, 285},
          .toolTip = "Nome del file relativo agli stati ", .accessibleName = "Nome del file relativo agli stati",
          .back = colours::white, .fore = colours::darkRed, .flags = ControlSpec::ReadOnly, .tabIndex = 1,
          .text = &form.Text3},
         {.name = "Command4", .kind = Kind::Button, .parent = "Frame1", .place = {120, 5640, 855, 255},
-         .caption = "LOAD", .toolTip = "Carica il file con le regole", .tabIndex = 2, .click = &Form1::Command4_Click},
+         .caption = "LOAD", .toolTip = "Carica il file con le regole", .tabIndex = 2, .click = &Form1::Command4_Click, .action = Action::Load},
         {.name = "Command5", .kind = Kind::Button, .parent = "Frame1", .place = {960, 5640, 855, 255},
-         .caption = "SAVE", .toolTip = "Salva il file con le regole", .tabIndex = 3, .click = &Form1::Command5_Click},
+         .caption = "SAVE", .toolTip = "Salva il file con le regole", .tabIndex = 3, .click = &Form1::Command5_Click, .action = Action::Save},
     };
 
     for (int k = 0; k < Form1::chaserSquares; ++k) {
@@ -108,7 +108,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         // ---- Current state -------------------------------------------------
         {.name = "Text6", .kind = Kind::TextArea, .place = {2160, 1320, 495, 285},
          .accessibleName = "Stato attuale della macchina", .alignment = Qt::AlignHCenter, .tabIndex = 4,
-         .text = &form.Text6},
+         .text = &form.Text6, .action = Action::TypeState},
         {.name = "Label2", .kind = Kind::Label, .place = {2160, 1680, 495, 495}, .caption = "Stato Attuale",
          .alignment = Qt::AlignLeft | Qt::AlignTop, .flags = ControlSpec::WordWrap},
 
@@ -124,9 +124,9 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "HScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .place = {120, 5280, 3855, 255},
          .accessibleName = "Rotazione del diagramma", .flags = ControlSpec::WatchEvents, .tabIndex = 5,
          .range = {1, 100, 1, 10},
-         .value = &form.HScroll1, .change = [](Form1 &f, int value) { f.HScroll1 = value; }},
+         .value = &form.HScroll1, .change = [](Form1 &f, int value) { f.HScroll1 = value; }, .action = Action::RotateDiagram},
         {.name = "Command6", .kind = Kind::Button, .parent = "Frame2", .place = {4080, 5280, 1095, 255},
-         .caption = "CALCOLA", .tabIndex = 6, .click = &Form1::Command6_Click},
+         .caption = "CALCOLA", .tabIndex = 6, .click = &Form1::Command6_Click, .action = Action::Diagram},
 
         // Hidden: the start-up picture's holder, and the empty picture used
         // to blank Picture1.
@@ -142,32 +142,32 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .caption = "Estrai", .alignment = Qt::AlignLeft | Qt::AlignVCenter},
         {.name = "cancella", .kind = Kind::Button, .place = {8280, 5400, 735, 255}, .caption = "DEL",
          .toolTip = "Cancella nella tabella degli stati gli spazi spuri posti a fine riga", .tabIndex = 46,
-         .click = &Form1::cancella_Click},
+         .click = &Form1::cancella_Click, .action = Action::DeleteBlanks},
         {.name = "pippo", .kind = Kind::Button, .place = {8280, 5640, 735, 255},
          .toolTip = "Verifica nella tabella degli stati la presenza di spazi spuri", .tabIndex = 47,
-         .text = &form.pippo, .click = &Form1::pippo_Click},
+         .text = &form.pippo, .click = &Form1::pippo_Click, .action = Action::CheckTable},
         {.name = "Command9", .kind = Kind::Button, .place = {8280, 5880, 735, 255}, .caption = "VIEW",
          .toolTip = "Visualizza una sezione di nastro sul Diagramma degli stati", .tabIndex = 48,
-         .click = &Form1::Command9_Click},
+         .click = &Form1::Command9_Click, .action = Action::Overview},
         {.name = "Command7", .kind = Kind::Button, .place = {8280, 6120, 735, 255}, .caption = "EDIT",
          .toolTip = "Editor: inserisce il nastro a destra della testina (compresa)", .tabIndex = 49,
-         .click = &Form1::Command7_Click},
+         .click = &Form1::Command7_Click, .action = Action::Edit},
         {.name = "Check1", .kind = Kind::CheckBox, .place = {8280, 6390, 255, 255}, .accessibleName = "Estrai",
-         .tabIndex = 50, .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }},
+         .tabIndex = 50, .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }, .action = Action::Extract},
         {.name = "Command8", .kind = Kind::Button, .place = {8160, 7080, 735, 255}, .caption = "ERASE",
          .toolTip = "Cancella il nastro riempendolo con i caratteri sotto impostati", .tabIndex = 51,
-         .click = &Form1::Command8_Click},
+         .click = &Form1::Command8_Click, .action = Action::Erase},
         {.name = "Text8", .kind = Kind::TextBox, .place = {8910, 7050, 255, 285},
          .accessibleName = "Carattere di riempimento del nastro", .alignment = centred,
-         .flags = ControlSpec::OneCharacter, .tabIndex = 52, .text = &form.Text8},
+         .flags = ControlSpec::OneCharacter, .tabIndex = 52, .text = &form.Text8, .action = Action::TypeOther},
 
         // ---- Head, counter and machine controls ----------------------------
         {.name = "Text5", .kind = Kind::TextBox, .place = {120, 6360, 1935, 285},
          .toolTip = "Barra delle informazioni e degli errori",
          .accessibleName = "Barra delle informazioni e degli errori", .back = scrollBarGrey, .fore = colours::black,
-         .tabIndex = 7, .text = &form.Text5},
+         .tabIndex = 7, .text = &form.Text5, .action = Action::TypeOther},
         {.name = "Command3", .kind = Kind::Button, .place = {2160, 6360, 1215, 255}, .caption = "RESET",
-         .tabIndex = 8, .click = &Form1::Command3_Click},
+         .tabIndex = 8, .click = &Form1::Command3_Click, .action = Action::Reset},
         {.name = "Image3", .kind = Kind::Image, .place = {3840, 6240, 480, 480},
          .toolTip = "Testina di lettura/scrittura della macchina",
          .accessibleName = "Testina di lettura/scrittura della macchina", .paint = artwork::paintHead},
@@ -189,28 +189,28 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "HScroll2", .kind = Kind::ScrollBar, .place = {960, 7080, 3615, 255},
          .accessibleName = "Passi per ogni RUN", .flags = ControlSpec::WatchEvents | ControlSpec::StepsCursor,
          .tabIndex = 43, .range = {1, 10, 1, 1}, .value = &form.HScroll2,
-         .change = [](Form1 &f, int value) { f.HScroll2_Change(value); }},
+         .change = [](Form1 &f, int value) { f.HScroll2_Change(value); }, .action = Action::StepsPerPress},
         {.name = "Command1", .kind = Kind::Button, .place = {4560, 7080, 1215, 255}, .toolTip = "Esegui il programma",
-         .flags = ControlSpec::WatchEvents, .tabIndex = 44, .text = &form.Command1, .click = &Form1::Command1_Click},
+         .flags = ControlSpec::WatchEvents, .tabIndex = 44, .text = &form.Command1, .click = &Form1::Command1_Click, .action = Action::Run},
         {.name = "Command2", .kind = Kind::Button, .place = {5760, 7080, 1215, 255}, .caption = "EXIT",
-         .toolTip = "Exit", .tabIndex = 45, .click = &Form1::Command2_Click},
+         .toolTip = "Exit", .tabIndex = 45, .click = &Form1::Command2_Click, .action = Action::Exit},
 
         // Tape navigation and commit.
         {.name = "Image2", .kind = Kind::Image, .place = {5850, 6120, 480, 480},
          .toolTip = "Sposta a sinistra di 10 passi", .accessibleName = "Sposta a sinistra di 10 passi",
-         .flags = ControlSpec::HandCursor, .paint = arrow(-1, true), .click = &Form1::Image2_Click},
+         .flags = ControlSpec::HandCursor, .paint = arrow(-1, true), .click = &Form1::Image2_Click, .action = Action::MoveTape},
         {.name = "Image5", .kind = Kind::Image, .place = {6240, 6120, 480, 480},
          .toolTip = "Sposta la testina a sinistra", .accessibleName = "Sposta la testina a sinistra",
-         .flags = ControlSpec::HandCursor, .paint = arrow(-1, false), .click = &Form1::Image5_Click},
+         .flags = ControlSpec::HandCursor, .paint = arrow(-1, false), .click = &Form1::Image5_Click, .action = Action::MoveTape},
         {.name = "Image7", .kind = Kind::Image, .place = {6720, 6120, 480, 480}, .toolTip = "Salva il nastro",
          .accessibleName = "Salva il nastro", .flags = ControlSpec::HandCursor, .paint = artwork::paintSave,
-         .click = &Form1::Image7_Click},
+         .click = &Form1::Image7_Click, .action = Action::CommitTape},
         {.name = "Image6", .kind = Kind::Image, .place = {7200, 6120, 480, 480},
          .toolTip = "Sposta la testina a destra", .accessibleName = "Sposta la testina a destra",
-         .flags = ControlSpec::HandCursor, .paint = arrow(+1, false), .click = &Form1::Image6_Click},
+         .flags = ControlSpec::HandCursor, .paint = arrow(+1, false), .click = &Form1::Image6_Click, .action = Action::MoveTape},
         {.name = "Image1", .kind = Kind::Image, .place = {7590, 6120, 480, 480},
          .toolTip = "Sposta a destra di 10 passi", .accessibleName = "Sposta a destra di 10 passi",
-         .flags = ControlSpec::HandCursor, .paint = arrow(+1, true), .click = &Form1::Image1_Click},
+         .flags = ControlSpec::HandCursor, .paint = arrow(+1, true), .click = &Form1::Image1_Click, .action = Action::MoveTape},
 
         {.name = "lungo", .kind = Kind::Label, .place = {8085, 6765, 1095, 255}, .bold = true, .text = &form.lungo},
     };
@@ -225,25 +225,9 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
                                               : QStringLiteral("Elemento del nastro %1 di 33").arg(k + 1),
                         .back = colours::black, .fore = colours::white, .bold = true,
                         .flags = ControlSpec::OneCharacter | ControlSpec::WatchEvents, .tabIndex = 10 + k,
-                        .text = &form.Text1[std::size_t(k)]});
+                        .text = &form.Text1[std::size_t(k)], .action = Action::TypeCell});
     }
     return rows;
-}
-
-} // namespace zelvo
-
-namespace zelvo {
-
-std::vector<QString> form1RunLocked()
-{
-    std::vector<QString> names = {
-        "Command1", "Command4", "Command5", "Command7", "Command8", "Command3",   // RUN, LOAD, SAVE, EDIT, ERASE, RESET
-        "Image2", "Image5", "Image7", "Image6", "Image1",                        // arrows and save image
-        "HScroll2", "pippo", "cancella", "Text2", "Text6",                      // what the presses read
-    };
-    for (int k = 0; k < Form1::cellBoxes; ++k)
-        names.push_back(arrayName("Text1", k));
-    return names;
 }
 
 } // namespace zelvo

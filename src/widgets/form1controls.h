@@ -1,6 +1,7 @@
 // The control table of the main window: every control, its place and what it binds to.
 #pragma once
 
+#include "app/actions.h"
 #include "app/colour.h"
 #include "controls.h"
 #include "twips.h"
@@ -84,13 +85,12 @@ struct ControlSpec {
     const Colour *fill = nullptr;    // a shape's fill, a label's background
     void (Form1::*click)() = nullptr;               // button or image click
     std::function<void(Form1 &, int)> change;       // scroll bar or check box change
+    // The user's action it stands for: the window enables it (a box: lets
+    // it be typed into) only while the core allows the action. None: always.
+    std::optional<Action> action;
 };
 
 // Every control of the main window `Form1`, bound to form's fields.
 std::vector<ControlSpec> form1Controls(Form1 &form);
-
-// The controls that a run to the end holds still: the actions that change
-// the machine (disabled) and the boxes the presses read (read-only).
-std::vector<QString> form1RunLocked();
 
 } // namespace zelvo

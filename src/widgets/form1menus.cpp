@@ -13,7 +13,7 @@ std::vector<MenuSpec> form1Menus(Form1 &form)
     std::vector<MenuSpec> bar;
     for (std::vector<MenuSpec> menu : {macchinaMenu(form), supportoMenu(form)})
         bar.insert(bar.end(), menu.begin(), menu.end());
-    bar.push_back({.name = "final", .caption = "&Fine", .click = &Form1::final_Click});
+    bar.push_back({.name = "final", .caption = "&Fine", .click = &Form1::final_Click, .action = Action::Exit});
     return bar;
 }
 

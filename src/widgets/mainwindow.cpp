@@ -1,6 +1,8 @@
 // The main window: its making, where it stands on screen, and the events it forwards to the model.
 #include "mainwindow.h"
 
+#include "diagramwindow.h"
+#include "runpicturewindow.h"
 #include "stepswindow.h"
 
 #include "artwork.h"
@@ -51,6 +53,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(
     installQtTranslation();
 
     buildMenus();
+    buildPictureWindows();
     auto *client = new FormSurface;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(pixels(clientWidth), pixels(clientHeight));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/actions.h"
 #include "app/failure.h"
 #include "app/form1.h"
 #include "appsetup.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -26,6 +28,8 @@ namespace zelvo {
 
 struct ControlSpec;
 class AuxWindowWidget;
+class DiagramWindow;
+class RunPictureWindow;
 class PictureView;
 class RuleTableEdit;
 class ShapeControl;
@@ -50,6 +54,8 @@ public:
 
     Form1 &form() { return form_; }
     QtUi &qtUi() { return ui_; }
+    DiagramWindow &diagramWindow() { return *diagramWindow_; }
+    RunPictureWindow &runPictureWindow() { return *runPictureWindow_; }
 
     // Shows the model's current state in every widget. A widget is set only
     // where its value differs from the model, so the caret of a box being
@@ -76,6 +82,7 @@ private:
         QString *model = nullptr;        // its text in the model
         QString shown;                   // the model text last shown or typed
         bool oneCharacter = false;       // a box that takes one typed character
+        std::optional<Action> action;    // typing into it, when the core decides
     };
     // A label or button caption that lives in the model.
     struct CaptionBinding {
@@ -88,10 +95,19 @@ private:
     struct MenuBinding {
         QAction *action = nullptr;
         const QString *text = nullptr;           // its caption in the model, if it changes
-        bool (*enabled)(const Form1 &) = nullptr;
+        std::optional<Action> allows;            // enabled while the core allows this
+    };
+    // A control enabled (a box: writable) while the core allows its action.
+    struct ActionBinding {
+        QWidget *widget = nullptr;
+        Action action;
+        bool shown = true;                       // enabled (writable) as shown now
     };
 
     void buildMenus();
+    void buildPictureWindows();              // picturewindows.cpp: Diagramma, Storia del nastro, Esporta immagine
+    void syncPictureWindows();               // the diagram follows the machine
+    int firedRule() const;                   // the rule slot that last fired, 0 none
     void buildControls(QWidget *client);
 
     // The run to the end: its timer and the Esc key, made once; the timer
@@ -110,7 +126,8 @@ private:
 
     // Builds one control of the table under parent, bound to the model.
     QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
-    void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter);
+    void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter,
+                  std::optional<Action> action);
     void bindCaption(QWidget *widget, const QString *model);
 
     // Runs one handler of the model, then shows the model. A failure
@@ -129,8 +146,7 @@ private:
     QFont boldFont_;                         // the designed font in bold, made once for every bold control
 
     std::vector<MenuBinding> menuItems_;
-    std::vector<QWidget *> runLocked_;       // held still while a run to the end goes on
-    bool runLockShown_ = false;              // those controls are held now
+    std::vector<ActionBinding> actions_;     // controls that follow allowed()
     QTimer runTimer_;                        // drives a run to the end, a slice at each tick
     QElapsedTimer runShown_;                 // since the window last showed the run
     bool slicing_ = false;                   // a slice is under way (its error box is open)
@@ -159,6 +175,8 @@ private:
 
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
+    std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
+    std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro"
 };
 
 template <typename Handler>

@@ -13,8 +13,8 @@ std::vector<MenuSpec> supportoMenu(Form1 &)
     return {
         {.name = "Manuale", .caption = "&Supporto"},
         {.name = "Man", .caption = "&MANUALE", .menu = "Manuale", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_M),
-         .click = &Form1::Man_Click},
-        {.name = "AUT", .caption = "&AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click},
+         .click = &Form1::Man_Click, .action = Action::Manual},
+        {.name = "AUT", .caption = "&AUTORE", .menu = "Manuale", .click = &Form1::AUT_Click, .action = Action::Author},
     };
 }
 

@@ -28,8 +28,8 @@ void MainWindow::buildMenus()
         action->setObjectName(item.name);
         if (!item.shortcut.isEmpty())
             action->setShortcut(item.shortcut);
-        if (item.text || item.enabled)
-            menuItems_.push_back({action, item.text, item.enabled});
+        if (item.text || item.action)
+            menuItems_.push_back({action, item.text, item.action});
         const auto click = item.click;
         connect(action, &QAction::triggered, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
     }

@@ -1,9 +1,12 @@
 // The menus of the main window as tables: one function per menu, gathered in form1Menus.
 #pragma once
 
+#include "app/actions.h"
+
 #include <QKeySequence>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace zelvo {
@@ -21,7 +24,7 @@ struct MenuSpec {
     QKeySequence shortcut;
     void (Form1::*click)() = nullptr;
     const QString *text = nullptr;   // a caption the program changes, with its "&"
-    bool (*enabled)(const Form1 &) = nullptr; // when it can be chosen; none: always
+    std::optional<Action> action;    // enabled only while the core allows it; none: always
 };
 
 // Each menu with its items, bound to form's fields. A new menu is a new

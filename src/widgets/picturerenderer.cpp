@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 
@@ -170,6 +171,10 @@ public:
                 deviceWorld_ = deviceScale.inverted(&invertible);
             spritesUsable_ = invertible;
         }
+        // Images of circles and glyph runs are shortcuts for pixels: a
+        // drawing kept as shapes and texts (SVG) gets the shapes and texts.
+        raster_ = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+        spritesUsable_ = spritesUsable_ && raster_;
     }
 
     ~Renderer() { logicalPixels(); }
@@ -249,7 +254,7 @@ public:
             standardAscent_ = QFontMetricsF(standard_, painter_.device()).ascent();
         }
         const QPointF baseline = topLeft + QPointF(0, standardAscent_);
-        if (numbers_->draw(painter_, baseline, item.text))
+        if (raster_ && numbers_->draw(painter_, baseline, item.text))
             return;
         painter_.setFont(standard_);
         painter_.drawText(baseline, item.text);
@@ -287,6 +292,7 @@ private:
     QTransform deviceWorld_;
     double scale_ = 1;
     bool spritesUsable_ = false;
+    bool raster_ = true;        // the painter paints pixels
     bool inDevice_ = false;
 };
 

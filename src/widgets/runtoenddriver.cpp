@@ -17,7 +17,7 @@ void MainWindow::setUpRunDriver()
     // Esc stops a run to the end or at speed, as its menu item does.
     auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(stopKey, &QShortcut::activated, this, [this] {
-        if (form_.runToEnd.active || form_.runAtSpeed.active)
+        if (allowed(form_, Action::StopRunToEnd))
             forward([this] { form_.stopRunToEnd(); });
     });
 }

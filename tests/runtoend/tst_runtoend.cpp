@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/numbers.h"
 #include "machinefixture.h"
 
@@ -40,6 +41,34 @@ const QString spostablocco = table({
 
 // Runs back and forth over two cells for ever, flipping them.
 const QString endless = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
+
+// A handler the core refuses while a run to the end goes on, and the
+// action it stands for.
+struct Refused {
+    const char *tag;
+    Action action;
+    void (*press)(Form1 &);
+};
+
+const Refused refusedDuringRun[] = {
+    {"RUN", Action::Run, [](Form1 &f) { f.Command1_Click(); }},
+    {"RESET", Action::Reset, [](Form1 &f) { f.Command3_Click(); }},
+    {"LOAD", Action::Load, [](Form1 &f) { f.Command4_Click(); }},
+    {"SAVE", Action::Save, [](Form1 &f) { f.Command5_Click(); }},
+    {"EDIT", Action::Edit, [](Form1 &f) { f.Command7_Click(); }},
+    {"EDIT's text", Action::Edit, [](Form1 &f) { f.editTape(QStringLiteral("111")); }},
+    {"ERASE", Action::Erase, [](Form1 &f) { f.Command8_Click(); }},
+    {"10 cells left", Action::MoveTape, [](Form1 &f) { f.Image2_Click(); }},
+    {"1 cell left", Action::MoveTape, [](Form1 &f) { f.Image5_Click(); }},
+    {"save image", Action::CommitTape, [](Form1 &f) { f.Image7_Click(); }},
+    {"1 cell right", Action::MoveTape, [](Form1 &f) { f.Image6_Click(); }},
+    {"10 cells right", Action::MoveTape, [](Form1 &f) { f.Image1_Click(); }},
+    {"VERIF", Action::CheckTable, [](Form1 &f) { f.pippo_Click(); }},
+    {"DEL", Action::DeleteBlanks, [](Form1 &f) { f.cancella_Click(); }},
+    {"steps bar", Action::StepsPerPress, [](Form1 &f) { f.HScroll2_Change(3); }},
+    {"Annulla", Action::Undo, [](Form1 &f) { f.Annulla_Click(); }},
+    {"Ripeti", Action::Redo, [](Form1 &f) { f.Ripeti_Click(); }},
+};
 
 } // namespace
 
@@ -184,6 +213,76 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // While a run to the end goes on, a handler of an action the core does
+    // not allow then changes nothing and asks nothing, even with every
+    // answer ready and something for it to do: typing in the cell boxes to
+    // commit, a change to take back and one to do again, a table with "@"
+    // for DEL. Once the run is over the core allows the action again.
+    void handlersRefuseDuringRun_data()
+    {
+        QTest::addColumn<int>("handler");
+        for (int k = 0; k < int(std::size(refusedDuringRun)); ++k)
+            QTest::newRow(refusedDuringRun[k].tag) << k;
+    }
+    void handlersRefuseDuringRun()
+    {
+        QFETCH(int, handler);
+        const Refused &refused = refusedDuringRun[handler];
+        StartedForm m;
+        m.form.Text2 = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "@,0,0,d,@", "fine"});
+        m.form.Text1[3] = QStringLiteral("x");        // uncommitted typing
+        m.form.Image7_Click();                         // a change to take back
+        m.form.Text1[4] = QStringLiteral("y");
+        m.form.Image7_Click();
+        m.form.Annulla_Click();                        // and one to do again
+        QVERIFY(allowed(m.form, Action::Undo));
+        QVERIFY(allowed(m.form, Action::Redo));
+        m.form.Text1[5] = QStringLiteral("z");
+        m.form.Text8 = QStringLiteral("7");
+        m.form.checkMode = 2;                          // DEL's "@" are live
+        m.ui.inputAnswers = {QStringLiteral("111")};
+        m.ui.openAnswers = {QStringLiteral("missing.pro")};
+        m.ui.saveAnswers = {QStringLiteral("saved.pro")};
+
+        m.form.Esegui_Click();
+        QVERIFY(m.form.runToEndSlice(100'000));
+        QVERIFY(!allowed(m.form, refused.action));
+
+        const Machine before = m.form.machine();
+        const qint16 mode = m.form.checkMode;
+        refused.press(m.form);
+        const QString wrong = differs(m.form, before);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(m.form.checkMode, mode);
+        QVERIFY(m.form.runToEnd.active);
+        QCOMPARE(m.ui.inputs.size(), 0);
+        QCOMPARE(m.ui.dialogFilters.size(), 0);
+        QCOMPARE(m.ui.messages.size(), 0);
+
+        m.form.stopRunToEnd();
+        QVERIFY(!m.form.runToEndSlice(100'000));
+        if (refused.action != Action::Redo)   // the run is a new change: nothing is left to do again
+            QVERIFY(allowed(m.form, refused.action));
+    }
+
+    // The run to the end starts only when no change is under way: Esegui
+    // pressed while a RUN press yields does nothing.
+    void runToEndWaitsForAPress()
+    {
+        StartedForm m;
+        m.form.Text2 = endless;
+        m.form.HScroll2_Change(3);
+        bool allowedThen = true;
+        m.ui.onDoEvents = [&m, &allowedThen] {
+            allowedThen = allowed(m.form, Action::RunToEnd);
+            m.form.Esegui_Click();
+        };
+        m.form.Command1_Click();
+        QVERIFY(!allowedThen);
+        QVERIFY(!m.form.runToEnd.active);
+        QCOMPARE(m.form.Esegui, QStringLiteral("&Esegui fino alla fine"));
+        QCOMPARE(m.form.Text7, QStringLiteral("3"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunToEnd)

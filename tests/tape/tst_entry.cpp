@@ -179,6 +179,60 @@ private slots:
         verifyWindowShowsTape(form);
     }
 
+    // EDIT's text given straight to editTape, as zelvo-run gives it: the
+    // tape and the window as EDIT's input box with that answer leaves them,
+    // no box shown, and the outcome tells where the text went. An empty
+    // text leaves even uncommitted typing in the boxes.
+    void editTapeText_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("firstCell");
+        QTest::addColumn<qint64>("cells");
+        QTest::addColumn<qint64>("dropped");
+
+        QTest::newRow("101 from the head") << 5000 << "101" << qint64(5000) << qint64(3) << qint64(0);
+        QTest::newRow("past the tape's end: the rest dropped")
+            << 9998 << "abcdef" << qint64(9998) << qint64(3) << qint64(3);
+        QTest::newRow("head 10001 after a failed run: all dropped")
+            << 10001 << "abc" << qint64(10001) << qint64(0) << qint64(3);
+        QTest::newRow("head -1 after a failed run: from cell 0") << -1 << "ab" << qint64(0) << qint64(2) << qint64(0);
+        QTest::newRow("character outside the BMP is one cell")
+            << 5000 << QStringLiteral("\U0001F600z") << qint64(5000) << qint64(2) << qint64(0);
+        QTest::newRow("empty text: nothing") << 5000 << "" << qint64(0) << qint64(0) << qint64(0);
+    }
+    void editTapeText()
+    {
+        QFETCH(int, head);
+        QFETCH(QString, text);
+        QFETCH(qint64, firstCell);
+        QFETCH(qint64, cells);
+        QFETCH(qint64, dropped);
+
+        test::FakeUi ui;
+        Form1 viaBox(ui);
+        viaBox.Form_Load();
+        viaBox.Check1 = 0;
+        placeHead(viaBox, head);
+        Form1 direct = viaBox;
+        if (Tape::isValid(head))
+            direct.Text1[Form1::headBox] = viaBox.Text1[Form1::headBox] = QStringLiteral("t");   // not committed
+        ui.inputAnswers = {text};
+        viaBox.Command7_Click();
+        const qsizetype boxesShown = ui.inputs.size();
+
+        const EditOutcome outcome = direct.editTape(text);
+        QCOMPARE(ui.inputs.size(), boxesShown);
+        QCOMPARE(outcome.firstCell, firstCell);
+        QCOMPARE(outcome.cells, cells);
+        QCOMPARE(outcome.dropped, dropped);
+        verifySameTape(direct.tape, viaBox.tape);
+        QCOMPARE(direct.Text1, viaBox.Text1);
+        QCOMPARE(direct.Text4, viaBox.Text4);
+        if (text.isEmpty())
+            QCOMPARE(direct.Text1[Form1::headBox], QStringLiteral("t"));
+    }
+
     // ERASE fills cells 1..10000 with Text8 and refreshes the window there.
     void erase_data()
     {

@@ -86,7 +86,8 @@ private slots:
 
         QMenu *machine = menus.at(0)->menu();
         const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
-                                "Passi al secondo...", "Limite di passi...", "Ricomincia", "Passi"};
+                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi", "", "Diagramma",
+                                "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include "app/numbers.h"
@@ -60,6 +61,8 @@ void Form1::Form_Load()
 
 void Form1::HScroll2_Change(int value)
 {
+    if (!allowed(*this, Action::StepsPerPress))
+        return;
     HScroll2 = value;
     Command1 = QStringLiteral("RUN ") + signedNumber(HScroll2);
     stepsPerRun = qint16(HScroll2);

@@ -27,6 +27,15 @@
 
 namespace zelvo {
 
+// What EDIT wrote: cells from firstCell on, one character each; the UTF-16
+// units of the text that would have landed past the tape's end are dropped.
+// Nothing written (cells 0) for an empty text or while EDIT is not allowed.
+struct EditOutcome {
+    qint64 firstCell = 0;
+    qint64 cells = 0;
+    qint64 dropped = 0;
+};
+
 // What the program reads of the computer around it. Tests replace these.
 struct Environment {
     std::function<QDateTime()> now;        // the current local date and time
@@ -150,7 +159,8 @@ public:
     void moveHead(int delta);        // position by delta, then the window refreshed as far as the tape goes
 
     // ---- Tape entry, erase, length, overview ----------------------------------
-    void Command7_Click();           // EDIT
+    void Command7_Click();           // EDIT: its input box, then editTape
+    EditOutcome editTape(const QString &text); // EDIT of the text its input box gave
     void Command8_Click();           // ERASE
     void Text1_MouseDown(int index); // length measure
     void Command9_Click();           // VIEW

@@ -1,4 +1,5 @@
 #include "app/failure.h"
+#include "app/actions.h"
 #include "app/form1.h"
 #include "files/ansitext.h"
 #include "files/pairreplacement.h"
@@ -142,6 +143,8 @@ FileSystem &fileSystemOf(Environment &environment)
 // trovato" for anything else.
 void Form1::Command4_Click()
 {
+    if (!allowed(*this, Action::Load))
+        return;
     const MachineChange change(*this);
     const QString path = ui().openFileName(dialogFilter, dialogPattern);
     if (path.isEmpty())
@@ -249,6 +252,8 @@ LoadOutcome Form1::loadMachine(const QString &path)
 // information line; a successful save leaves it alone.
 void Form1::Command5_Click()
 {
+    if (!allowed(*this, Action::Save))
+        return;
     const QString chosen = ui().saveFileName(dialogFilter, dialogPattern);
     if (chosen.isEmpty())
         return;

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 namespace zelvo {
@@ -6,12 +7,16 @@ namespace zelvo {
 // while a change is under way (a RUN yielding, a run to the end).
 void Form1::Annulla_Click()
 {
+    if (!allowed(*this, Action::Undo))
+        return;
     history.undo(*this);
 }
 
 // Ripeti: the machine as it was after the change Annulla took back last.
 void Form1::Ripeti_Click()
 {
+    if (!allowed(*this, Action::Redo))
+        return;
     history.redo(*this);
 }
 

@@ -218,17 +218,22 @@ int Form1::ParseRuleTable()
     const QString path = scratchPath(environment_.scratchFolder);
     writeScratch(path, scratchBytes(Text2));
     const QString text = scratchText(readScratch(path));
+    ruleTotal = readRules(text, ruleTable);
+    return ruleTotal;
+}
+
+int readRules(QStringView text, RuleTable &rules)
+{
     LineReader reader(text);
     int slot = 1;
     while (!reader.atEnd()) {
         const QStringView line = reader.readLine();
         if (endsTable(line))
             break;
-        cutLine(ruleTable, slot, line);
+        cutLine(rules, slot, line);
         ++slot;
     }
-    ruleTotal = slot - 1;
-    return ruleTotal;
+    return slot - 1;
 }
 
 } // namespace zelvo

@@ -3,6 +3,7 @@
 #include "machine/sametext.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -65,5 +66,11 @@ struct RuleTable {
                && sameText(S2[i], other.S2[i]);
     }
 };
+
+// Cuts text into slots 1, 2, ... of rules, line by line up to the first line
+// that holds "fine", and returns the number of rules read. This is the
+// parse's own reading of the table, without the scratch file; a line that
+// does not parse throws Failure, leaving the slots read so far.
+int readRules(QStringView text, RuleTable &rules);
 
 } // namespace zelvo

@@ -1,4 +1,5 @@
 #include "app/failure.h"
+#include "app/actions.h"
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "machine/stepper.h"
@@ -455,6 +456,8 @@ bool Form1::startRun(RunOutcome &outcome)
 
 void Form1::Command1_Click()
 {
+    if (!allowed(*this, Action::Run))
+        return;
     const MachineChange change(*this);
     runPress();
 }
@@ -579,12 +582,12 @@ const QString speedStopCaption = QStringLiteral("&Ferma l'esecuzione a velocità
 // to the machine, as a run to the end is.
 void Form1::Velocita_Click()
 {
+    if (!allowed(*this, Action::RunAtSpeed))
+        return;   // a RUN press is yielding, or a run to the end goes on
     if (runAtSpeed.active) {
         runAtSpeed.stopAsked = true;
         return;
     }
-    if (history.changing() || runToEnd.active)
-        return;
     history.begin(*this);
     ++runDepth_;
     noteRunStart();

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@ const QString stopCaption = QStringLiteral("&Ferma");
 // at speed too.
 void Form1::Esegui_Click()
 {
+    if (!allowed(*this, Action::RunToEnd))
+        return;   // a RUN press is yielding: the run waits for it to end
     if (runAtSpeed.active) {
         stopRunToEnd();   // F5 stops a run at speed as well
         return;
@@ -22,8 +25,6 @@ void Form1::Esegui_Click()
         stopRunToEnd();
         return;
     }
-    if (history.changing())
-        return;   // a RUN press is yielding, or a run at speed goes on: the run waits for it to end
     history.begin(*this);
     ++runDepth_;
     noteRunStart();
@@ -34,6 +35,8 @@ void Form1::Esegui_Click()
 
 void Form1::stopRunToEnd()
 {
+    if (!allowed(*this, Action::StopRunToEnd))
+        return;
     if (runToEnd.active)
         runToEnd.stopAsked = true;
     if (runAtSpeed.active)

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 namespace zelvo {
@@ -31,6 +32,8 @@ qsizetype closingPosition(const QString &text)
 // nothing in either mode.
 void Form1::pippo_Click()
 {
+    if (!allowed(*this, Action::CheckTable))
+        return;
     if (checkMode == 1) {
         if (Text2.isEmpty())
             return;
@@ -61,6 +64,8 @@ void Form1::pippo_Click()
 // "fine" is kept as it is.
 void Form1::cancella_Click()
 {
+    if (!allowed(*this, Action::DeleteBlanks))
+        return;
     const qsizetype position = closingPosition(Text2);
     if (position <= lastUntouchedPosition)
         return;

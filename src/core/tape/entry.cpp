@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include <algorithm>
@@ -16,13 +17,14 @@ constexpr int boxOffset = 500;     // input box: twips right of and below the wi
 } // namespace
 
 // EDIT: the user edits a line that is written onto the tape one character
-// per cell from the head rightwards. With "Estrai" ticked the line starts as
-// the 50 cells from the head. Characters that would land past cell 10000 are
-// dropped. If a failed RUN left the head left of the tape, the line is read
-// from and written back to cell 0 on, so that an unchanged answer leaves the
-// tape unchanged.
+// per cell from the head rightwards (editTape). With "Estrai" ticked the
+// line starts as the 50 cells from the head. If a failed RUN left the head
+// left of the tape, the line is read from cell 0 on, as editTape writes it,
+// so that an unchanged answer leaves the tape unchanged.
 void Form1::Command7_Click()
 {
+    if (!allowed(*this, Action::Edit))
+        return;
     const MachineChange change(*this);
     const qint64 head = this->head();
     const qint64 start = std::max<qint64>(head, Tape::firstCell);
@@ -35,28 +37,44 @@ void Form1::Command7_Click()
 
     const QString answer = ui().inputBox(entryPrompt, entryTitle, prefill, Left + boxOffset,
                                          Top + boxOffset);
-    if (answer.isEmpty())
-        return;
+    editTape(answer);
+}
+
+// What EDIT does with the text of its input box: one character per cell
+// from the head (from cell 0 when the head lies left of the tape), then the
+// window refreshed. Characters that would land past cell 10000 are dropped.
+// An empty text changes nothing, the window's boxes included.
+EditOutcome Form1::editTape(const QString &text)
+{
+    EditOutcome outcome;
+    if (text.isEmpty() || !allowed(*this, Action::Edit))
+        return outcome;
+    const MachineChange change(*this);
+    outcome.firstCell = std::max<qint64>(head(), Tape::firstCell);
 
     // One character per cell; a character outside the Basic Multilingual
     // Plane (two UTF-16 units) stays whole in its cell.
-    qint64 cell = start;
-    for (qsizetype i = 0; i < answer.size() && cell <= Tape::lastCell; ++cell) {
+    qint64 cell = outcome.firstCell;
+    qsizetype i = 0;
+    for (; i < text.size() && cell <= Tape::lastCell; ++cell) {
         const qsizetype units =
-            answer.at(i).isHighSurrogate() && i + 1 < answer.size() && answer.at(i + 1).isLowSurrogate()
-                ? 2
-                : 1;
-        tape.set(cell, answer.mid(i, units));
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        tape.set(cell, text.mid(i, units));
         i += units;
+        ++outcome.cells;
     }
+    outcome.dropped = text.size() - i;
 
     refreshWindowOnTape();
+    return outcome;
 }
 
 // ERASE: cells 1..10000 take the text of Text8 (empty if the box is empty);
 // cell 0, the head and the window's position stay as they are.
 void Form1::Command8_Click()
 {
+    if (!allowed(*this, Action::Erase))
+        return;
     const MachineChange change(*this);
     tape.fill(Text8);
     refreshWindowOnTape();

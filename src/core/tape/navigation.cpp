@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include <algorithm>
@@ -39,18 +40,38 @@ void Form1::ShiftTapeWindow(int delta)
     refreshWindowOnTape();
 }
 
-void Form1::Image2_Click() { ShiftTapeWindow(-10); }
-void Form1::Image5_Click() { ShiftTapeWindow(-1); }
+void Form1::Image2_Click()
+{
+    if (allowed(*this, Action::MoveTape))
+        ShiftTapeWindow(-10);
+}
+void Form1::Image5_Click()
+{
+    if (allowed(*this, Action::MoveTape))
+        ShiftTapeWindow(-1);
+}
 void Form1::Image7_Click()
 {
+    if (!allowed(*this, Action::CommitTape))
+        return;
     const MachineChange change(*this);
     CommitTapeWindow();
 }
-void Form1::Image6_Click() { ShiftTapeWindow(+1); }
-void Form1::Image1_Click() { ShiftTapeWindow(+10); }
+void Form1::Image6_Click()
+{
+    if (allowed(*this, Action::MoveTape))
+        ShiftTapeWindow(+1);
+}
+void Form1::Image1_Click()
+{
+    if (allowed(*this, Action::MoveTape))
+        ShiftTapeWindow(+10);
+}
 
 void Form1::Command3_Click()
 {
+    if (!allowed(*this, Action::Reset))
+        return;
     const MachineChange change(*this);
     Text7 = QStringLiteral("0");
     setHead(5000);

@@ -1,0 +1,58 @@
+// Whether the core allows each user action now: the one place that decides it.
+#include "app/actions.h"
+
+#include "app/form1.h"
+
+namespace zelvo {
+
+bool allowed(const Form1 &form, Action action)
+{
+    const bool running = form.runToEnd.active || form.runAtSpeed.active;
+    switch (action) {
+    case Action::Run:
+    case Action::Reset:
+    case Action::Load:
+    case Action::Save:
+    case Action::Edit:
+    case Action::Erase:
+    case Action::MoveTape:
+    case Action::CommitTape:
+    case Action::CheckTable:
+    case Action::DeleteBlanks:
+    case Action::StepsPerPress:
+    case Action::TypeTable:
+    case Action::TypeState:
+    case Action::TypeCell:
+        return !running;
+    case Action::RunToEnd:
+        return running || !form.history.changing();
+    case Action::StopRunToEnd:
+        return running;
+    case Action::RunAtSpeed:
+        return form.runAtSpeed.active || !form.history.changing();
+    case Action::Restart:
+        return form.canRestart();
+    case Action::RunSpeed:
+    case Action::StepLimit:
+    case Action::Steps:
+    case Action::ToggleBreakpoint:
+        return true;
+    case Action::Undo:
+        return form.history.canUndo();
+    case Action::Redo:
+        return form.history.canRedo();
+    case Action::Exit:
+    case Action::Diagram:
+    case Action::Overview:
+    case Action::MeasureLength:
+    case Action::RotateDiagram:
+    case Action::Extract:
+    case Action::TypeOther:
+    case Action::Manual:
+    case Action::Author:
+        return true;
+    }
+    return false;
+}
+
+} // namespace zelvo

@@ -1,0 +1,395 @@
+#include "diagram/layout.h"
+
+#include "app/failure.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <QHash>
+#include <QMap>
+
+#include <cmath>
+#include <mutex>
+
+namespace zelvo {
+
+namespace {
+
+constexpr double twipsPerPoint = 20;   // Graphviz measures in points
+constexpr double margin = 200;         // twips around the drawing
+constexpr double nameFont = 12;        // points, state names
+constexpr double labelFont = 10;       // points, rule labels
+constexpr double haltFont = 9;         // points, the word in a halt mark
+
+constexpr Colour ink{40, 40, 40};              // arrows and outlines
+constexpr Colour stateFill{255, 248, 214};     // a state's inside
+constexpr Colour haltFill{190, 30, 30};        // a halt mark's inside
+constexpr Colour litFill{255, 196, 0};         // the current state's inside
+constexpr Colour litInk{210, 0, 0};            // the arrow and label of the rule that fired
+constexpr double lineWidth = 20;               // one point
+constexpr double litWidth = 50;
+
+// Graphviz keeps global state (its error handling, string pool, plugin
+// list): one caller at a time, on one context made once.
+std::mutex graphvizMutex;
+
+GVC_t *context()
+{
+    static GVC_t *gvc = [] {
+        agseterr(AGMAX);   // no warnings on the program's error stream
+        return gvContext();
+    }();
+    return gvc;
+}
+
+// A label as Graphviz reads it: a backslash starts an escape there, so one
+// is written as two.
+QByteArray escaped(const QString &text)
+{
+    QString copy = text;
+    copy.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return copy.toUtf8();
+}
+
+// The name shown for a state: its text, or "(vuoto)" for the empty name.
+QString shownName(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("(vuoto)") : name;
+}
+
+void set(void *object, const char *name, const QByteArray &value)
+{
+    agsafeset(object, const_cast<char *>(name), const_cast<char *>(value.constData()), const_cast<char *>(""));
+}
+
+// Graphviz's points, y upwards from the bounding box's lower left corner,
+// to the drawing's twips, y downwards from its top left corner.
+class Mapping {
+public:
+    explicit Mapping(boxf bb) : bb_(bb) {}
+    QPointF map(pointf p) const
+    {
+        return {(p.x - bb_.LL.x) * twipsPerPoint + margin, (bb_.UR.y - p.y) * twipsPerPoint + margin};
+    }
+    QSizeF size() const
+    {
+        return {(bb_.UR.x - bb_.LL.x) * twipsPerPoint + 2 * margin, (bb_.UR.y - bb_.LL.y) * twipsPerPoint + 2 * margin};
+    }
+
+private:
+    boxf bb_;
+};
+
+DiagramShape text(DiagramShape::Role role, const QRectF &box, const QString &content, double points, Colour colour)
+{
+    DiagramShape shape;
+    shape.kind = DiagramShape::Kind::Text;
+    shape.role = role;
+    shape.box = box;
+    shape.text = content;
+    shape.fontSize = points * twipsPerPoint;
+    shape.colour = colour;
+    return shape;
+}
+
+// The arrowhead at the end of a curve: its tip at tip, its base around
+// from, as wide as it is long times 0.7.
+DiagramShape arrowhead(QPointF from, QPointF tip)
+{
+    DiagramShape shape;
+    shape.kind = DiagramShape::Kind::Polygon;
+    shape.role = DiagramShape::Role::Arrowhead;
+    const QPointF along = tip - from;
+    const QPointF across(-along.y() * 0.35, along.x() * 0.35);
+    shape.points = {tip, from + across, from - across};
+    shape.colour = ink;
+    shape.filled = true;
+    shape.fill = ink;
+    shape.width = lineWidth;
+    return shape;
+}
+
+// The curves and arrowhead of a laid-out Graphviz edge.
+QList<DiagramShape> edgeShapes(Agedge_t *edge, const Mapping &mapping)
+{
+    QList<DiagramShape> shapes;
+    const splines *spl = ED_spl(edge);
+    if (!spl)
+        return shapes;
+    for (int b = 0; b < spl->size; ++b) {
+        const bezier &bz = spl->list[b];
+        DiagramShape curve;
+        curve.kind = DiagramShape::Kind::Curve;
+        curve.role = DiagramShape::Role::Edge;
+        for (int i = 0; i < bz.size; ++i)
+            curve.points.append(mapping.map(bz.list[i]));
+        curve.colour = ink;
+        curve.width = lineWidth;
+        if (bz.sflag)
+            curve.points.prepend(mapping.map(bz.sp));
+        shapes.append(curve);
+        if (bz.eflag && bz.size > 0)
+            shapes.append(arrowhead(mapping.map(bz.list[bz.size - 1]), mapping.map(bz.ep)));
+    }
+    // A start point given apart (sflag) joins the curve with a straight
+    // piece: written as a Bezier segment whose control points lie on it.
+    for (DiagramShape &curve : shapes) {
+        if (curve.role == DiagramShape::Role::Edge && (curve.points.size() - 1) % 3 != 0) {
+            const QPointF a = curve.points[0];
+            const QPointF b = curve.points[1];
+            curve.points.insert(1, a + (b - a) / 3);
+            curve.points.insert(2, a + (b - a) * 2 / 3);
+        }
+    }
+    return shapes;
+}
+
+// The box of a laid-out node, in twips.
+QRectF nodeBox(Agnode_t *node, const Mapping &mapping)
+{
+    const QPointF centre = mapping.map(ND_coord(node));
+    const double w = ND_width(node) * 72 * twipsPerPoint;
+    const double h = ND_height(node) * 72 * twipsPerPoint;
+    return {centre.x() - w / 2, centre.y() - h / 2, w, h};
+}
+
+struct Graph {
+    Agraph_t *graph = nullptr;
+    ~Graph()
+    {
+        if (graph) {
+            gvFreeLayout(context(), graph);
+            agclose(graph);
+        }
+    }
+};
+
+} // namespace
+
+QString diagramLabel(const QString &legge, const QString &scrive, const QString &va)
+{
+    return legge + QChar(0x2192) + scrive + QStringLiteral(", ") + va;
+}
+
+int LaidOutDiagram::edgeOfSlot(int slot) const
+{
+    for (int e = 0; e < edges.size(); ++e) {
+        if (edges[e].ruleSlots.contains(slot))
+            return e;
+    }
+    return -1;
+}
+
+QList<DiagramShape> LaidOutDiagram::lit(const QString &state, int slot) const
+{
+    QList<DiagramShape> result = shapes;
+    const int litState = stateIndex(state);
+    const int litEdge = slot > 0 ? edgeOfSlot(slot) : -1;
+    for (DiagramShape &shape : result) {
+        if (litState >= 0 && shape.state == litState && shape.role == DiagramShape::Role::State) {
+            shape.fill = litFill;
+            shape.colour = litInk;
+            shape.width = litWidth;
+        }
+        if (litEdge >= 0 && shape.edge == litEdge) {
+            if (shape.role == DiagramShape::Role::Edge || shape.role == DiagramShape::Role::Arrowhead) {
+                shape.colour = litInk;
+                shape.width = litWidth;
+                if (shape.filled)
+                    shape.fill = litInk;
+            } else if (shape.role == DiagramShape::Role::Label && shape.slot == slot) {
+                shape.colour = litInk;
+            }
+        }
+    }
+    return result;
+}
+
+LaidOutDiagram layOutTable(const QString &table)
+{
+    RuleTable rules;
+    int n = 0;
+    try {
+        n = readRules(table, rules);
+    } catch (const Failure &) {
+        LaidOutDiagram bad;
+        bad.status = LaidOutDiagram::Status::BadTable;
+        return bad;
+    }
+    return layOutDiagram(rules, n);
+}
+
+LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
+{
+    LaidOutDiagram diagram;
+    if (n <= 0)
+        return diagram;
+
+    // States in order of first appearance, arrows in order of their first
+    // rule: the same table always gives the same graph.
+    QHash<QString, int> stateIds;
+    auto stateOf = [&](const QString &name) {
+        const auto found = stateIds.constFind(name);
+        if (found != stateIds.constEnd())
+            return *found;
+        const int id = int(diagram.states.size());
+        diagram.states.append(name);
+        stateIds.insert(name, id);
+        return id;
+    };
+    QHash<QPair<int, int>, int> edgeIds;
+    for (int slot = 1; slot <= n; ++slot) {
+        const int from = stateOf(rules.S1[slot]);
+        const bool halts = rules.va[slot] == QLatin1String("stop");
+        const int to = halts ? -1 : stateOf(rules.S2[slot]);
+        const QPair<int, int> key(from, to);
+        auto found = edgeIds.constFind(key);
+        if (found == edgeIds.constEnd()) {
+            found = edgeIds.insert(key, int(diagram.edges.size()));
+            diagram.edges.append(DiagramEdge{from, to, {}});
+        }
+        diagram.edges[*found].ruleSlots.append(slot);
+    }
+    const int one = diagram.states.indexOf(QStringLiteral("1"));
+    diagram.startState = one >= 0 ? one : 0;
+
+    if (diagram.states.size() > maxDiagramStates || n > maxDiagramRules) {
+        diagram.status = LaidOutDiagram::Status::TooBig;
+        return diagram;
+    }
+
+    const std::lock_guard lock(graphvizMutex);
+    GVC_t *gvc = context();
+    Graph g;
+    g.graph = agopen(const_cast<char *>("diagramma"), Agdirected, nullptr);
+    Agraph_t *graph = g.graph;
+    set(graph, "rankdir", "LR");
+    set(graph, "nodesep", "0.35");
+    set(graph, "ranksep", "0.45");
+    set(graph, "fontname", "Helvetica");
+
+    QList<Agnode_t *> nodes;
+    for (int s = 0; s < diagram.states.size(); ++s) {
+        Agnode_t *node = agnode(graph, QByteArray("s" + QByteArray::number(s)).data(), 1);
+        set(node, "shape", "circle");
+        set(node, "fontname", "Helvetica");
+        set(node, "fontsize", QByteArray::number(nameFont));
+        set(node, "label", escaped(shownName(diagram.states[s])));
+        nodes.append(node);
+    }
+    Agnode_t *start = agnode(graph, const_cast<char *>("inizio"), 1);
+    set(start, "shape", "point");
+    set(start, "width", "0.06");
+    Agedge_t *startEdge = agedge(graph, start, nodes[diagram.startState], const_cast<char *>("inizio"), 1);
+
+    QMap<int, Agnode_t *> halts;   // by state: painted in a fixed order
+    QList<Agedge_t *> graphEdges;
+    for (int e = 0; e < diagram.edges.size(); ++e) {
+        const DiagramEdge &edge = diagram.edges[e];
+        Agnode_t *to = nullptr;
+        if (edge.to >= 0) {
+            to = nodes[edge.to];
+        } else {
+            to = halts.value(edge.from);
+            if (!to) {
+                to = agnode(graph, QByteArray("h" + QByteArray::number(edge.from)).data(), 1);
+                set(to, "shape", "box");
+                set(to, "fontname", "Helvetica");
+                set(to, "fontsize", QByteArray::number(haltFont));
+                set(to, "label", "stop");
+                set(to, "width", "0.3");
+                set(to, "height", "0.25");
+                halts.insert(edge.from, to);
+            }
+        }
+        Agedge_t *ge = agedge(graph, nodes[edge.from], to, QByteArray("e" + QByteArray::number(e)).data(), 1);
+        QStringList lines;
+        for (int slot : edge.ruleSlots)
+            lines.append(QString::fromUtf8(escaped(diagramLabel(rules.legge[slot], rules.scrive[slot], rules.va[slot]))));
+        set(ge, "label", lines.join(QStringLiteral("\\n")).toUtf8());
+        set(ge, "fontname", "Helvetica");
+        set(ge, "fontsize", QByteArray::number(labelFont));
+        graphEdges.append(ge);
+    }
+
+    if (gvLayout(gvc, graph, "dot") != 0) {
+        g.graph = nullptr;   // nothing laid out to free but the graph
+        agclose(graph);
+        diagram.status = LaidOutDiagram::Status::TooBig;
+        return diagram;
+    }
+
+    const Mapping mapping(GD_bb(graph));
+    diagram.size = mapping.size();
+
+    // Arrows first, states over their ends.
+    for (DiagramShape shape : edgeShapes(startEdge, mapping)) {
+        shape.role = shape.role == DiagramShape::Role::Edge ? DiagramShape::Role::StartMark : shape.role;
+        shape.state = diagram.startState;
+        diagram.shapes.append(shape);
+    }
+    for (int e = 0; e < graphEdges.size(); ++e) {
+        for (DiagramShape shape : edgeShapes(graphEdges[e], mapping)) {
+            shape.edge = e;
+            diagram.shapes.append(shape);
+        }
+        // The labels one under another in the box Graphviz kept free for
+        // them, one line per rule.
+        const textlabel_t *label = ED_label(graphEdges[e]);
+        if (!label)
+            continue;
+        const QList<int> &ruleSlots = diagram.edges[e].ruleSlots;
+        const QPointF centre = mapping.map(label->pos);
+        const double w = label->dimen.x * twipsPerPoint;
+        const double h = label->dimen.y * twipsPerPoint;
+        const double lineHeight = h / ruleSlots.size();
+        for (int i = 0; i < ruleSlots.size(); ++i) {
+            const int slot = ruleSlots[i];
+            const QRectF box(centre.x() - w / 2, centre.y() - h / 2 + i * lineHeight, w, lineHeight);
+            DiagramShape line = text(DiagramShape::Role::Label, box,
+                                     diagramLabel(rules.legge[slot], rules.scrive[slot], rules.va[slot]), labelFont,
+                                     colours::black);
+            line.edge = e;
+            line.slot = slot;
+            diagram.shapes.append(line);
+        }
+    }
+    for (auto halt = halts.cbegin(); halt != halts.cend(); ++halt) {
+        const QRectF box = nodeBox(*halt, mapping);
+        DiagramShape mark;
+        mark.kind = DiagramShape::Kind::Polygon;
+        mark.role = DiagramShape::Role::Halt;
+        mark.points = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+        mark.colour = ink;
+        mark.filled = true;
+        mark.fill = haltFill;
+        mark.width = lineWidth;
+        mark.state = halt.key();
+        diagram.shapes.append(mark);
+        DiagramShape word = text(DiagramShape::Role::Name, box, QStringLiteral("stop"), haltFont, colours::white);
+        word.state = halt.key();
+        diagram.shapes.append(word);
+    }
+    for (int s = 0; s < nodes.size(); ++s) {
+        const QRectF box = nodeBox(nodes[s], mapping);
+        DiagramShape ring;
+        ring.kind = DiagramShape::Kind::Ellipse;
+        ring.role = DiagramShape::Role::State;
+        ring.points = {box.center()};
+        ring.rx = box.width() / 2;
+        ring.ry = box.height() / 2;
+        ring.colour = ink;
+        ring.filled = true;
+        ring.fill = stateFill;
+        ring.width = lineWidth;
+        ring.state = s;
+        diagram.shapes.append(ring);
+        DiagramShape name = text(DiagramShape::Role::Name, box, shownName(diagram.states[s]), nameFont, colours::black);
+        name.state = s;
+        diagram.shapes.append(name);
+    }
+    diagram.status = LaidOutDiagram::Status::Drawn;
+    return diagram;
+}
+
+} // namespace zelvo

@@ -1,0 +1,88 @@
+#include "export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace zelvo {
+
+namespace {
+
+QString cannotWrite(const QString &path)
+{
+    return QStringLiteral("Impossibile scrivere il file %1").arg(QFileInfo(path).absoluteFilePath());
+}
+
+// The bytes into path as a whole: the old file stays when writing fails.
+QString writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return cannotWrite(path);
+    return {};
+}
+
+} // namespace
+
+bool isSvgName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+QString savePng(const QString &path, const QImage &image)
+{
+    if (image.isNull())
+        return QStringLiteral("L'immagine è troppo grande");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Quick compression: the run pictures of long runs are large.
+    writer.setQuality(30);
+    if (!writer.write(image))
+        return cannotWrite(path);
+    return writeWhole(path, bytes);
+}
+
+QString saveDrawing(const QString &path, QSize size, const std::function<void(QPainter &)> &paint, const QString &title,
+                    int pngScale)
+{
+    size = size.expandedTo(QSize(1, 1));
+    if (isSvgName(path)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(title);
+        generator.setDescription(QStringLiteral("Zelvo Pro"));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return cannotWrite(path);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        paint(painter);
+        painter.end();
+        return writeWhole(path, bytes);
+    }
+    pngScale = qMax(1, pngScale);
+    QImage image(size * pngScale, QImage::Format_RGB32);
+    if (image.isNull())
+        return QStringLiteral("L'immagine è troppo grande");
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(pngScale, pngScale);
+        paint(painter);
+    }
+    if (!title.isEmpty())
+        image.setText(QStringLiteral("Title"), title);
+    return savePng(path, image);
+}
+
+} // namespace zelvo

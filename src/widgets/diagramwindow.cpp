@@ -1,0 +1,242 @@
+#include "diagramwindow.h"
+
+#include "app/ui.h"
+#include "diagrampainter.h"
+#include "pictures/imagefile.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace zelvo {
+
+namespace {
+
+constexpr double zoomStep = 1.25;
+constexpr double smallestZoom = 0.2;
+constexpr double largestZoom = 8;
+
+} // namespace
+
+DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+void DiagramCanvas::setDrawing(QSizeF twips, QList<DiagramShape> shapes)
+{
+    const bool resized = twips != twips_;
+    twips_ = twips;
+    shapes_ = std::move(shapes);
+    if (resized)
+        setZoom(zoom_);
+    update();
+}
+
+void DiagramCanvas::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, smallestZoom, largestZoom);
+    const QSizeF pixels = twips_ / diagramTwipsPerPixel * zoom_;
+    setFixedSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height())));
+    update();
+}
+
+void DiagramCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.scale(zoom_ / diagramTwipsPerPixel, zoom_ / diagramTwipsPerPixel);
+    paintDiagram(painter, shapes_);
+}
+
+DiagramWindow::DiagramWindow(Ui &ui, QWidget *parent) : QWidget(parent, Qt::Window), ui_(ui)
+{
+    setObjectName(QStringLiteral("Diagramma"));
+    setWindowTitle(QStringLiteral("Diagramma"));
+    resize(720, 520);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const QString &name, const QString &text, const QString &tip) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+        return b;
+    };
+    connect(button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)")),
+            &QPushButton::clicked, this, &DiagramWindow::zoomOut);
+    connect(button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)")),
+            &QPushButton::clicked, this, &DiagramWindow::zoomIn);
+    bar->addStretch();
+    connect(button(QStringLiteral("export"), QStringLiteral("Esporta immagine…"),
+                   QStringLiteral("Salva il diagramma come PNG o SVG")),
+            &QPushButton::clicked, this, &DiagramWindow::exportImage);
+    layout->addLayout(bar);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    layout->addWidget(message_);
+
+    scroll_ = new QScrollArea(this);
+    canvas_ = new DiagramCanvas;
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    scroll_->setWidget(canvas_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->viewport()->installEventFilter(this);
+    layout->addWidget(scroll_, 1);
+
+    pause_.setSingleShot(true);
+    pause_.setInterval(typingPause);
+    connect(&pause_, &QTimer::timeout, this, &DiagramWindow::startLayout);
+    connect(&watcher_, &QFutureWatcher<LaidOutDiagram>::finished, this, &DiagramWindow::layoutDone);
+    message_->setText(QStringLiteral("Nessuna regola da disegnare."));
+}
+
+DiagramWindow::~DiagramWindow()
+{
+    watcher_.waitForFinished();
+}
+
+void DiagramWindow::follow(const QString &table, const QString &state, int firedSlot)
+{
+    if (!laidOnce_ || table != table_) {
+        table_ = table;
+        if (!laidOnce_) {
+            laidOnce_ = true;
+            startLayout();   // the first drawing at once
+        } else {
+            pause_.start();  // again once the typing pauses
+        }
+    }
+    if (state != state_ || firedSlot != fired_) {
+        state_ = state;
+        fired_ = firedSlot;
+        showLit();
+    }
+}
+
+void DiagramWindow::startLayout()
+{
+    if (watcher_.isRunning()) {
+        // One layout at a time: the newest table goes next.
+        pause_.start();
+        return;
+    }
+    laidTable_ = table_;
+    watcher_.setFuture(QtConcurrent::run([table = table_] { return layOutTable(table); }));
+}
+
+void DiagramWindow::layoutDone()
+{
+    diagram_ = watcher_.result();
+    switch (diagram_.status) {
+    case LaidOutDiagram::Status::Drawn:
+        message_->clear();
+        message_->hide();
+        break;
+    case LaidOutDiagram::Status::Empty:
+        message_->setText(QStringLiteral("Nessuna regola da disegnare."));
+        message_->show();
+        break;
+    case LaidOutDiagram::Status::BadTable:
+        message_->setText(QStringLiteral("La tabella ha una riga che RUN non legge: il diagramma resta com'era."));
+        message_->show();
+        break;
+    case LaidOutDiagram::Status::TooBig:
+        message_->setText(QStringLiteral("Il diagramma è troppo grande per restare leggibile: %1 stati, "
+                                         "se ne disegnano al massimo %2.")
+                              .arg(diagram_.states.size())
+                              .arg(maxDiagramStates));
+        message_->show();
+        break;
+    }
+    if (diagram_.status != LaidOutDiagram::Status::BadTable) {
+        if (diagram_.status == LaidOutDiagram::Status::Drawn)
+            canvas_->setDrawing(diagram_.size, diagram_.lit(state_, fired_));
+        else
+            canvas_->setDrawing(QSizeF(), {});
+    }
+    emit laidOut();
+}
+
+void DiagramWindow::showLit()
+{
+    if (diagram_.status == LaidOutDiagram::Status::Drawn)
+        canvas_->setDrawing(diagram_.size, diagram_.lit(state_, fired_));
+}
+
+const QList<DiagramShape> &DiagramWindow::shownShapes() const
+{
+    return canvas_->shapes();
+}
+
+QString DiagramWindow::message() const
+{
+    return message_->isVisible() || !message_->text().isEmpty() ? message_->text() : QString();
+}
+
+double DiagramWindow::zoom() const
+{
+    return canvas_->zoom();
+}
+
+void DiagramWindow::zoomIn()
+{
+    canvas_->setZoom(canvas_->zoom() * zoomStep);
+}
+
+void DiagramWindow::zoomOut()
+{
+    canvas_->setZoom(canvas_->zoom() / zoomStep);
+}
+
+void DiagramWindow::exportImage()
+{
+    if (diagram_.status != LaidOutDiagram::Status::Drawn)
+        return;
+    const QString path = chooseImageFile(ui_);
+    if (path.isEmpty())
+        return;
+    const QString error = saveDiagram(path, diagram_, canvas_->shapes());
+    if (!error.isEmpty())
+        ui_.messageBox(error, exportTitle, Ui::Buttons::Ok);
+}
+
+bool DiagramWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->angleDelta().y() > 0)
+            zoomIn();
+        else if (wheel->angleDelta().y() < 0)
+            zoomOut();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DiagramWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
+        zoomIn();
+    else if (event->key() == Qt::Key_Minus)
+        zoomOut();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace zelvo

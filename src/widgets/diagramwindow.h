@@ -1,0 +1,91 @@
+#pragma once
+
+#include "diagram/layout.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+namespace zelvo {
+
+class Ui;
+
+// The drawing of the laid-out diagram at a zoom: its size follows the
+// diagram and the zoom, and it paints the display list as it is lit.
+class DiagramCanvas : public QWidget {
+public:
+    explicit DiagramCanvas(QWidget *parent = nullptr);
+
+    void setDrawing(QSizeF twips, QList<DiagramShape> shapes);
+    const QList<DiagramShape> &shapes() const { return shapes_; }
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSizeF twips_;
+    QList<DiagramShape> shapes_;
+    double zoom_ = 1;
+};
+
+// The "Diagramma" window: the rule table as states and arrows laid out by
+// Graphviz, zoomed with +/- and the wheel, scrolled, with the current
+// state lit and the arrow of the rule that last fired highlighted. After
+// the table changes it is laid out again once the typing pauses, on a
+// second thread, so the program stays responsive.
+class DiagramWindow : public QWidget {
+    Q_OBJECT
+public:
+    DiagramWindow(Ui &ui, QWidget *parent = nullptr);
+    ~DiagramWindow() override;
+
+    // The machine as the main window shows it now: the table text, the
+    // current state and the rule slot that last fired (0: none).
+    void follow(const QString &table, const QString &state, int firedSlot);
+
+    // What the window shows, for the tests.
+    const LaidOutDiagram &diagram() const { return diagram_; }
+    const QList<DiagramShape> &shownShapes() const;
+    QString message() const;
+    bool layingOut() const { return watcher_.isRunning() || pause_.isActive(); }
+    double zoom() const;
+
+    static constexpr int typingPause = 400;   // ms without typing before the layout
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    void exportImage();
+
+signals:
+    void laidOut();   // a new layout is shown
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void startLayout();
+    void layoutDone();
+    void showLit();
+
+    Ui &ui_;
+    QLabel *message_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    DiagramCanvas *canvas_ = nullptr;
+    QTimer pause_;                             // the typing pause
+    QFutureWatcher<LaidOutDiagram> watcher_;   // the layout under way
+    QString table_;                            // the table last followed
+    QString laidTable_;                        // the table the layout under way or shown was made from
+    bool laidOnce_ = false;
+    QString state_;
+    int fired_ = 0;
+    LaidOutDiagram diagram_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,236 @@
+#include "machinefixture.h"
+#include "diagrampainter.h"
+#include "export.h"
+#include "runimage.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTransform>
+#include <QXmlStreamReader>
+
+using namespace zelvo;
+using zelvo::test::StartedForm;
+using zelvo::test::table;
+
+namespace {
+
+QColor toColor(Colour c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
+// What an SVG file holds: its circles and ellipses (centres in the file's
+// units, the transforms of their groups applied), how many paths, and its
+// texts in order.
+struct SvgContent {
+    QList<QPointF> centres;
+    int paths = 0;
+    QStringList texts;
+};
+
+QTransform groupTransform(const QStringView attribute)
+{
+    // QSvgGenerator writes "matrix(a,b,c,d,e,f)".
+    if (!attribute.startsWith(u"matrix("))
+        return {};
+    const QStringList n = attribute.mid(7, attribute.size() - 8).toString().split(u',');
+    if (n.size() != 6)
+        return {};
+    return QTransform(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble(), n[4].toDouble(),
+                      n[5].toDouble());
+}
+
+SvgContent readSvg(const QString &path)
+{
+    SvgContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    QXmlStreamReader xml(&file);
+    QList<QTransform> transforms{QTransform()};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto a = xml.attributes();
+            if (xml.name() == u"g") {
+                transforms.append(groupTransform(a.value(QLatin1String("transform"))) * transforms.last());
+            } else if (xml.name() == u"circle" || xml.name() == u"ellipse") {
+                content.centres.append(
+                    transforms.last().map(QPointF(a.value(QLatin1String("cx")).toDouble(), a.value(QLatin1String("cy")).toDouble())));
+            } else if (xml.name() == u"path") {
+                ++content.paths;
+            } else if (xml.name() == u"text") {
+                content.texts.append(xml.readElementText());
+            }
+        } else if (xml.isEndElement() && xml.name() == u"g") {
+            transforms.removeLast();
+        }
+    }
+    if (xml.hasError())
+        content.texts.append(QStringLiteral("<xml error: ") + xml.errorString() + u'>');
+    return content;
+}
+
+const QString namedStates = table({"a,0,1,d,b", "b,1,1,s,a", "b,0,0,stop", "a,1,1,d,a", "fine"});
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void svgHoldsTheDisplayList_data();
+    void svgHoldsTheDisplayList();
+    void pngShowsTheLitState();
+    void runPicturePixels_data();
+    void runPicturePixels();
+    void runPictureFile();
+    void badPaths_data();
+    void badPaths();
+};
+
+void TestRender::svgHoldsTheDisplayList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("named states, nothing lit") << namedStates << QString() << 0;
+    QTest::newRow("named states, b lit and its stop rule") << namedStates << "b" << 3;
+    QTest::newRow("three rules on one arrow")
+        << table({"1,0,1,d,2", "1,1,0,s,2", "1,2,2,d,2", "2,0,0,stop", "fine"}) << "1" << 2;
+}
+
+void TestRender::svgHoldsTheDisplayList()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, state);
+    QFETCH(int, slot);
+    const LaidOutDiagram d = layOutTable(text);
+    QCOMPARE(d.status, LaidOutDiagram::Status::Drawn);
+    const QList<DiagramShape> shapes = d.lit(state, slot);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.svg"));
+    QCOMPARE(saveDiagram(path, d, shapes), QString());
+    const SvgContent svg = readSvg(path);
+
+    QList<QPointF> centres;
+    int paths = 0;
+    QStringList texts;
+    for (const DiagramShape &shape : shapes) {
+        switch (shape.kind) {
+        case DiagramShape::Kind::Ellipse:
+            centres.append(shape.points[0] / diagramTwipsPerPixel);
+            break;
+        case DiagramShape::Kind::Curve:
+        case DiagramShape::Kind::Polygon:
+            ++paths;
+            break;
+        case DiagramShape::Kind::Text:
+            texts.append(shape.text);
+            break;
+        }
+    }
+    QCOMPARE(svg.texts, texts);
+    QCOMPARE(svg.paths, paths);
+    QCOMPARE(svg.centres.size(), centres.size());
+    for (int i = 0; i < centres.size(); ++i) {
+        QVERIFY2(QLineF(svg.centres[i], centres[i]).length() < 0.5,
+                 qPrintable(QStringLiteral("circle %1").arg(i)));
+    }
+}
+
+void TestRender::pngShowsTheLitState()
+{
+    const LaidOutDiagram d = layOutTable(namedStates);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.png"));
+    QCOMPARE(saveDiagram(path, d, d.lit(QStringLiteral("b"), 0)), QString());
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), (QSizeF(d.size) / diagramTwipsPerPixel * 2).toSize());
+    // Inside each ring, clear of its name: the lit one orange, the other
+    // pale. The lit look comes from the display list.
+    const QList<DiagramShape> lit = d.lit(QStringLiteral("b"), 0);
+    for (const DiagramShape &ring : lit) {
+        if (ring.role != DiagramShape::Role::State)
+            continue;
+        const QPointF inside = (ring.points[0] + QPointF(0, ring.ry * 0.75)) / diagramTwipsPerPixel * 2;
+        QCOMPARE(image.pixelColor(inside.toPoint()), toColor(ring.fill));
+    }
+}
+
+void TestRender::runPicturePixels_data()
+{
+    QTest::addColumn<bool>("stateColours");
+    QTest::newRow("head in the head colour") << false;
+    QTest::newRow("head in its state's colour") << true;
+}
+
+void TestRender::runPicturePixels()
+{
+    QFETCH(bool, stateColours);
+    // Writes 1 2 1 2 ... to the right, then turns back over them.
+    StartedForm m;
+    Form1 &f = m.form;
+    f.Text2 = table({"1,0,1,d,2", "2,0,2,d,3", "3,0,1,d,4", "4,0,0,s,5", "5,1,1,s,5", "5,2,2,s,5", "5,0,0,stop",
+                     "fine"});
+    const RunPicture p = pictureOfRun(f, 50);
+    QCOMPARE(p.end, RunEnd::Finished);
+    const QImage image = runImage(p, stateColours);
+    QCOMPARE(image.size(), QSize(p.columns, p.rows()));
+
+    // Row r, column c: the colour of the symbol the machine shows in that
+    // cell after r single-step presses; the head's cell in the head's colour.
+    for (int r = 0; r < p.rows(); ++r) {
+        for (int c = 0; c < p.columns; ++c) {
+            const qint64 cell = p.firstCell + c;
+            QColor expected;
+            if (cell == f.head()) {
+                expected = stateColours ? toColor(p.stateColours[p.states.indexOf(f.Text6)]) : toColor(headColour);
+            } else {
+                expected = toColor(p.symbolColours[p.symbols.indexOf(f.tape[cell])]);
+            }
+            QVERIFY2(image.pixelColor(c, r) == expected, qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+        }
+        f.runPress();
+    }
+}
+
+void TestRender::runPictureFile()
+{
+    StartedForm m;
+    m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
+    const RunPicture p = pictureOfRun(m.form, 30);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("storia.png"));
+    QCOMPARE(saveRunPicture(path, p), QString());
+    const QImage read(path);
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), runImage(p).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(read.text(QStringLiteral("Legenda")), runLegend(p));
+    QCOMPARE(read.text(QStringLiteral("Description")),
+             QStringLiteral("Eseguiti tutti i passi chiesti. Una riga per passo, 30 passi"));
+}
+
+void TestRender::badPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("svg in a missing folder") << "missing/d.svg";
+    QTest::newRow("png in a missing folder") << "missing/d.png";
+    QTest::newRow("png over a folder") << "folder";
+}
+
+void TestRender::badPaths()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = dir.filePath(name);
+    const LaidOutDiagram d = layOutTable(namedStates);
+    QCOMPARE(saveDiagram(path, d, d.shapes), QStringLiteral("Impossibile scrivere il file ") + path);
+    QVERIFY(!QFileInfo(path).isFile());
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"

@@ -1,0 +1,257 @@
+#include "app/form1.h"
+#include "diagramwindow.h"
+#include "fakeui.h"
+#include "mainwindow.h"
+#include "machinefixture.h"
+#include "runimage.h"
+#include "runpicturewindow.h"
+
+#include <QAction>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvo;
+using zelvo::test::FakeUi;
+using zelvo::test::StartedForm;
+using zelvo::test::table;
+
+namespace {
+
+const QString twoStates = table({"1,0,1,d,2", "2,0,0,s,1", "2,1,1,stop", "fine"});
+const QString threeStates = table({"1,0,1,d,2", "2,0,0,s,3", "3,1,1,d,1", "3,0,0,stop", "fine"});
+
+QString tooManyStates()
+{
+    QStringList lines;
+    for (int s = 1; s <= maxDiagramStates + 1; ++s)
+        lines.append(QStringLiteral("%1,0,0,d,%2").arg(s).arg(s + 1));
+    lines.append(QStringLiteral("fine"));
+    return table(lines);
+}
+
+} // namespace
+
+class TestPictureWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void diagramFollowsTheMachine();
+    void diagramLaidOutAgainAfterTyping();
+    void diagramSaysWhenTooBig();
+    void diagramZoomAndExport_data();
+    void diagramZoomAndExport();
+    void runPictureShowsACopy();
+    void runPictureSharpWhenZoomed();
+    void runPictureExport();
+    void mainWindowDiagramFollowsPresses();
+};
+
+void TestPictureWindows::diagramFollowsTheMachine()
+{
+    FakeUi ui;
+    DiagramWindow window(ui);
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    window.follow(twoStates, QStringLiteral("1"), 0);
+    QTRY_COMPARE(laidOut.size(), 1);
+    QCOMPARE(window.diagram().status, LaidOutDiagram::Status::Drawn);
+    QCOMPARE(window.shownShapes(), window.diagram().lit(QStringLiteral("1"), 0));
+
+    // A step changes the state and the rule that fired: lit at once, with
+    // no new layout.
+    window.follow(twoStates, QStringLiteral("2"), 1);
+    QCOMPARE(window.shownShapes(), window.diagram().lit(QStringLiteral("2"), 1));
+    QVERIFY(window.shownShapes() != window.diagram().lit(QStringLiteral("1"), 0));
+    QVERIFY(!window.layingOut());
+    QCOMPARE(laidOut.size(), 1);
+}
+
+void TestPictureWindows::diagramLaidOutAgainAfterTyping()
+{
+    FakeUi ui;
+    DiagramWindow window(ui);
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    window.follow(twoStates, QStringLiteral("1"), 0);
+    QTRY_COMPARE(laidOut.size(), 1);
+
+    // Typing: the drawing stays as it was while the keys come, then the
+    // last table is laid out once.
+    const QString typed = threeStates;
+    for (int n = 10; n <= typed.size(); n += 10)
+        window.follow(typed.left(n), QStringLiteral("1"), 0);
+    window.follow(typed, QStringLiteral("1"), 0);
+    QVERIFY(window.layingOut());
+    QCOMPARE(window.diagram().states, (QStringList{"1", "2"}));
+    QTRY_COMPARE(laidOut.size(), 2);
+    QCOMPARE(window.diagram().states, (QStringList{"1", "2", "3"}));
+    QCOMPARE(window.shownShapes(), window.diagram().lit(QStringLiteral("1"), 0));
+}
+
+void TestPictureWindows::diagramSaysWhenTooBig()
+{
+    FakeUi ui;
+    DiagramWindow window(ui);
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    window.follow(tooManyStates(), QStringLiteral("1"), 0);
+    QTRY_COMPARE(laidOut.size(), 1);
+    QCOMPARE(window.message(), QStringLiteral("Il diagramma è troppo grande per restare leggibile: %1 stati, "
+                                              "se ne disegnano al massimo %2.")
+                                   .arg(maxDiagramStates + 2)
+                                   .arg(maxDiagramStates));
+    QVERIFY(window.shownShapes().isEmpty());
+}
+
+void TestPictureWindows::diagramZoomAndExport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");   // the file expected, or empty
+    QTest::addColumn<QString>("message");   // the message box expected, or empty
+    QTest::newRow("svg") << "d.svg" << "d.svg" << "";
+    QTest::newRow("png") << "d.png" << "d.png" << "";
+    QTest::newRow("no suffix: png") << "d" << "d.png" << "";
+    QTest::newRow("missing folder") << "nessuna/d.svg" << "" << "Impossibile scrivere il file %1/nessuna/d.svg";
+}
+
+void TestPictureWindows::diagramZoomAndExport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    FakeUi ui;
+    DiagramWindow window(ui);
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    window.follow(twoStates, QStringLiteral("1"), 0);
+    QTRY_COMPARE(laidOut.size(), 1);
+
+    const double zoom = window.zoom();
+    window.zoomIn();
+    QVERIFY(window.zoom() > zoom);
+    window.zoomOut();
+    QCOMPARE(window.zoom(), zoom);
+
+    QTemporaryDir dir;
+    ui.saveAnswers.append(dir.filePath(name));
+    window.exportImage();
+    if (!written.isEmpty()) {
+        QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);
+        QVERIFY(ui.messages.isEmpty());
+    } else {
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].prompt, message.arg(dir.path()));
+        QCOMPARE(ui.messages[0].title, QStringLiteral("Esporta immagine"));
+    }
+}
+
+void TestPictureWindows::runPictureShowsACopy()
+{
+    StartedForm m;
+    m.form.Text2 = threeStates;
+    FakeUi ui;
+    RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
+    QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.setSteps(30);
+    window.draw();
+    QTRY_COMPARE(drawn.size(), 1);
+
+    const RunPicture model = pictureOfRun(m.form, 30);
+    QCOMPARE(window.image(), runImage(model));
+    QCOMPARE(window.info(), runPictureInfo(model));
+    QVERIFY(window.legend().contains(QStringLiteral("testina")));
+    // The machine itself did not move.
+    QCOMPARE(m.form.Text6, QStringLiteral("1"));
+    QCOMPARE(m.form.head(), qint64(5000));
+    QCOMPARE(m.form.tape[5000], QStringLiteral("0"));
+
+    window.setStateColours(true);
+    QCOMPARE(window.image(), runImage(model, true));
+}
+
+void TestPictureWindows::runPictureSharpWhenZoomed()
+{
+    StartedForm m;
+    m.form.Text2 = threeStates;
+    FakeUi ui;
+    RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
+    QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.setSteps(12);
+    window.draw();
+    QTRY_COMPARE(drawn.size(), 1);
+    window.zoomIn();
+    window.zoomIn();
+    QCOMPARE(window.zoom(), 4.0);
+
+    // Each cell a 4 x 4 square of its own colour, no blend at the edges.
+    QWidget *canvas = window.findChild<QWidget *>(QStringLiteral("canvas"));
+    QVERIFY(canvas);
+    const QImage shown = canvas->grab().toImage();
+    const QImage &cells = window.image();
+    QCOMPARE(shown.size() / shown.devicePixelRatio(), cells.size() * 4);
+    const double ratio = shown.devicePixelRatio();
+    for (int r = 0; r < cells.height(); ++r) {
+        for (int c = 0; c < cells.width(); ++c) {
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const QPoint at(int((c * 4 + dx) * ratio), int((r * 4 + dy) * ratio));
+                    QVERIFY2(shown.pixelColor(at) == cells.pixelColor(c, r),
+                             qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+                }
+            }
+        }
+    }
+}
+
+void TestPictureWindows::runPictureExport()
+{
+    StartedForm m;
+    m.form.Text2 = threeStates;
+    FakeUi ui;
+    RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
+    QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.draw();
+    QTRY_COMPARE(drawn.size(), 1);
+    QTemporaryDir dir;
+    ui.saveAnswers.append(dir.filePath(QStringLiteral("storia.png")));
+    window.exportImage();
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("storia.png"))).convertToFormat(QImage::Format_RGB32),
+             window.image().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPictureWindows::mainWindowDiagramFollowsPresses()
+{
+    MainWindow main;
+    Form1 &form = main.form();
+    form.Text2 = threeStates;
+    main.syncFromModel();
+    QAction *open = main.findChild<QAction *>(QStringLiteral("Diagramma"));
+    QVERIFY(open);
+    DiagramWindow &window = main.diagramWindow();
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    open->trigger();
+    QVERIFY(window.isVisible());
+    QTRY_COMPARE(laidOut.size(), 1);
+    QCOMPARE(window.diagram().states, (QStringList{"1", "2", "3"}));
+
+    // Each press lights the state the machine is in.
+    const QStringList states{"2", "3"};
+    for (const QString &state : states) {
+        form.Command1_Click();
+        main.syncFromModel();
+        QCOMPARE(form.Text6, state);
+        const int lit = window.diagram().stateIndex(state);
+        int litRings = 0;
+        for (int i = 0; i < window.shownShapes().size(); ++i) {
+            const DiagramShape &shown = window.shownShapes()[i];
+            if (shown.role == DiagramShape::Role::State && shown != window.diagram().shapes[i]) {
+                ++litRings;
+                QCOMPARE(shown.state, lit);
+            }
+        }
+        QCOMPARE(litRings, 1);
+    }
+    QCOMPARE(laidOut.size(), 1);
+}
+
+QTEST_MAIN(TestPictureWindows)
+#include "tst_picturewindows.moc"
