@@ -24,7 +24,7 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .action = Action::Redo},
         {.name = "Velocita", .caption = form.Velocita, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F6),
          .click = &Form1::Velocita_Click, .text = &form.Velocita, .action = Action::RunAtSpeed},
-        {.name = "Passialsecondo", .caption = "Passi al &secondo…", .menu = "Macchina",
+        {.name = "Passialsecondo", .caption = "Passi al sec&ondo…", .menu = "Macchina",
          .click = &Form1::Passialsecondo_Click, .action = Action::RunSpeed},
         {.name = "Limite", .caption = "&Limite di passi…", .menu = "Macchina", .click = &Form1::Limite_Click,
          .action = Action::StepLimit},
