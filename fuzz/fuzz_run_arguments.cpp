@@ -53,7 +53,7 @@ bool isStepLimit(const QByteArray &argument)
     QByteArray name = argument;
     while (name.startsWith('-'))
         name.remove(0, 1);
-    return argument.startsWith('-') && name == "max-steps";
+    return argument.startsWith('-') && (name == "max-steps" || name == "passi");
 }
 
 // A step limit above the cap, as zelvo-run reads whole numbers, becomes the

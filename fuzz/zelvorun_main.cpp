@@ -3,13 +3,13 @@
 // first, so that the new name reaches its main alone.
 
 #include "app/form1.h"
-#include "app/numbers.h"
 #include "machine/runoutcome.h"
 #include "../src/run/grading.h"
 #include "../src/run/headlessui.h"
 #include "../src/run/options.h"
 #include "../src/run/outcomes.h"
 #include "../src/run/output.h"
+#include "../src/run/pictures.h"
 #include "../src/run/scratchfolder.h"
 
 #include <QCommandLineParser>
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>

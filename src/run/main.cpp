@@ -2,16 +2,17 @@
 // and over would run it, and reports where it ended.
 
 #include "app/form1.h"
-#include "app/numbers.h"
 #include "headlessui.h"
 #include "grading.h"
 #include "machine/runoutcome.h"
 #include "options.h"
 #include "outcomes.h"
 #include "output.h"
+#include "pictures.h"
 #include "scratchfolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -240,6 +242,21 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         return Exit::Unreadable;
     }
 
+    // The pictures, of the machine as the first run starts.
+    if (options.storiaPath || options.diagrammaPath) {
+        Form1 form = loaded;
+        if (!options.inputs.isEmpty())
+            writeInput(form, options.blank, options.inputs.first());
+        for (const QString &error : {options.diagrammaPath ? run::drawDiagram(form, *options.diagrammaPath) : QString(),
+                                     options.storiaPath ? run::drawRunPicture(form, options.passi, *options.storiaPath)
+                                                        : QString()}) {
+            if (!error.isEmpty()) {
+                say(error);
+                return Exit::CannotSave;
+            }
+        }
+    }
+
     QList<std::optional<QString>> runs;
     for (const QString &input : options.inputs)
         runs.append(input);
@@ -280,7 +297,25 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing needs fonts, and fonts a Gui application: made only when a
+    // picture is asked for, on the offscreen platform, since no window opens.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    std::unique_ptr<QCoreApplication> app;
+    if (run::wantsPictures(rawArguments)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform's notes on where it would keep its
+        // run-time files mean nothing to a command; other messages pass.
+        static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.startsWith(QLatin1String("QStandardPaths: ")))
+                previous(type, context, message);
+        });
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("zelvo-run"));
 
     const run::Request request = run::readOptions(QCoreApplication::arguments());

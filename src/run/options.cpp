@@ -40,6 +40,16 @@ const char *const helpText =
     "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
     "                   con # saltate. --max-steps vale per ogni caso\n"
     "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
+    "  --storia F.png   prima di eseguire, disegna la storia del nastro in\n"
+    "                   F.png: una riga per passo, una colonna per cella,\n"
+    "                   un colore per simbolo, la testina in rosso; nelle\n"
+    "                   corse lunghe una riga ogni k passi (con --input,\n"
+    "                   dal primo ingresso)\n"
+    "  --passi N        passi al massimo della storia, da 1 a 1000000000\n"
+    "                   (10000)\n"
+    "  --diagramma F    prima di eseguire, disegna il diagramma della\n"
+    "                   tabella (come la finestra Diagramma) in F: SVG se\n"
+    "                   il nome finisce in .svg, altrimenti PNG\n"
     "  -h, --help       questo aiuto\n"
     "  --version        la versione\n"
     "\n"
@@ -49,7 +59,7 @@ const char *const helpText =
     "\n"
     "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
     "3 limite di passi raggiunto, 64 uso errato, 66 file non leggibile,\n"
-    "73 salvataggio non riuscito o cartella di lavoro non creata, 74 standard\n"
+    "73 salvataggio (o immagine) non riuscito o cartella di lavoro non creata, 74 standard\n"
     "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
     "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n";
 
@@ -114,8 +124,12 @@ Request readOptions(const QStringList &arguments)
     const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption casesOption(QStringLiteral("cases"), QString(), QStringLiteral("CASI.txt"));
     const QCommandLineOption junitOption(QStringLiteral("junit"), QString(), QStringLiteral("OUT.xml"));
+    const QCommandLineOption storiaOption(QStringLiteral("storia"), QString(), QStringLiteral("F.png"));
+    const QCommandLineOption passiOption(QStringLiteral("passi"), QString(), QStringLiteral("N"));
+    const QCommandLineOption diagrammaOption(QStringLiteral("diagramma"), QString(), QStringLiteral("F"));
     parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
-                       saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption});
+                       saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption,
+                       storiaOption, passiOption, diagrammaOption});
 
     if (!parser.parse(arguments))
         return mistake(parserError(parser));
@@ -151,7 +165,8 @@ Request readOptions(const QStringList &arguments)
     if (options.junitPath && options.junitPath->isEmpty())
         return mistake(QStringLiteral("--junit vuole il nome del file"));
     if (options.casesPath) {
-        for (const QCommandLineOption *option : {&inputOption, &saveOption, &traceOption, &jsonOption}) {
+        for (const QCommandLineOption *option :
+             {&inputOption, &saveOption, &traceOption, &jsonOption, &storiaOption, &passiOption, &diagrammaOption}) {
             if (parser.isSet(*option))
                 return mistake(QStringLiteral("--") + option->names().first()
                                + QStringLiteral(" non si usa con --cases"));
@@ -190,6 +205,21 @@ Request readOptions(const QStringList &arguments)
         return mistake(QStringLiteral("--save vuole il nome del file"));
     options.json = parser.isSet(jsonOption);
     options.trace = parser.isSet(traceOption);
+    options.storiaPath = single(storiaOption);
+    if (options.storiaPath && options.storiaPath->isEmpty())
+        return mistake(QStringLiteral("--storia vuole il nome del file"));
+    if (const auto text = single(passiOption)) {
+        if (!options.storiaPath)
+            return mistake(QStringLiteral("--passi dice i passi di --storia: non si usa senza"));
+        const auto value = wholeNumber(*text, 1, maxPictureSteps);
+        if (!value)
+            return mistake(QStringLiteral("--passi vuole un numero intero da 1 a ") + QString::number(maxPictureSteps)
+                           + QStringLiteral(", non ") + quoted(*text));
+        options.passi = *value;
+    }
+    options.diagrammaPath = single(diagrammaOption);
+    if (options.diagrammaPath && options.diagrammaPath->isEmpty())
+        return mistake(QStringLiteral("--diagramma vuole il nome del file"));
     return request;
 }
 

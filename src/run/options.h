@@ -28,6 +28,9 @@ struct Options {
     std::optional<QString> junitPath;  // --junit
     bool json = false;                 // --json
     bool trace = false;                // --trace
+    std::optional<QString> storiaPath;    // --storia: the run picture, PNG
+    qint64 passi = 10000;                 // --passi: steps of the run picture
+    std::optional<QString> diagrammaPath; // --diagramma: the laid-out diagram, SVG or PNG
 
     // The presses that run maxSteps steps, the last one whole.
     qint64 presses() const { return maxSteps <= 0 ? 0 : (maxSteps - 1) / start.steps + 1; }
@@ -51,5 +54,9 @@ extern const char *const helpText;
 // model, exact up to 2^53, and a press adds up to 10 to it. At a hundred
 // million steps a second, 10^15 steps take some four months.
 constexpr qint64 maxStepsLimit = 1'000'000'000'000'000;
+
+// The most steps --passi may ask for: the picture's run goes over them
+// twice, and a thousand million steps take seconds.
+constexpr qint64 maxPictureSteps = 1'000'000'000;
 
 } // namespace zelvo::run

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -419,6 +420,66 @@ private slots:
         QTest::newRow("no program") << QStringList{"--steps", "3"};
         QTest::newRow("two programs") << QStringList{"m.pro", "m.pro"};
         QTest::newRow("save with two inputs") << QStringList{"--save", "x.pro", "--input", "1", "--input", "0", "m.pro"};
+        QTest::newRow("passi without storia") << QStringList{"--passi", "10", "m.pro"};
+        QTest::newRow("passi 0") << QStringList{"--storia", "s.png", "--passi", "0", "m.pro"};
+        QTest::newRow("passi beyond the limit") << QStringList{"--storia", "s.png", "--passi", "1000000001", "m.pro"};
+        QTest::newRow("storia without a name") << QStringList{"--storia=", "m.pro"};
+        QTest::newRow("diagramma without a name") << QStringList{"--diagramma=", "m.pro"};
+    }
+
+    // --storia and --diagramma draw before the run, which goes on as
+    // without them; a picture that cannot be written ends with 73 and a
+    // message, and nothing runs.
+    void pictureOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");     // the picture made, or empty
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");     // on standard error
+        QTest::newRow("storia") << QStringList{"--storia", "s.png", "--passi", "20", "m.pro"} << "s.png" << 0 << "";
+        QTest::newRow("diagramma svg") << QStringList{"--diagramma", "d.svg", "m.pro"} << "d.svg" << 0 << "";
+        QTest::newRow("diagramma png") << QStringList{"--diagramma=d.png", "m.pro"} << "d.png" << 0 << "";
+        QTest::newRow("both") << QStringList{"--diagramma", "d.svg", "--storia", "s.png", "m.pro"} << "s.png" << 0
+                              << "";
+        QTest::newRow("storia in a missing folder") << QStringList{"--storia", "no/s.png", "m.pro"} << "" << 73
+                                                    << "zelvo-run: --storia: Impossibile scrivere il file %1/no/s.png\n";
+        QTest::newRow("diagramma in a missing folder")
+            << QStringList{"--diagramma", "no/d.svg", "m.pro"} << "" << 73
+            << "zelvo-run: --diagramma: Impossibile scrivere il file %1/no/d.svg\n";
+    }
+
+    void pictureOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        writeMachine(folder_->path(), QStringLiteral("m"), example, {{5000, "1"}, {5003, "1"}});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));   // zelvo-run draws offscreen by itself
+        const Outcome outcome = run(folder_->path(), arguments, environment);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.errors, said.isEmpty() ? QString() : said.arg(folder_->path()));
+        QCOMPARE(outcome.lines.size(), status == 0 ? 1 : 0);
+        if (file.isEmpty())
+            return;
+        const QString path = folder_->filePath(file);
+        if (file.endsWith(QLatin1String(".svg"))) {
+            QFile svg(path);
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            QVERIFY(svg.readAll().contains("<svg"));
+        } else {
+            const QImage image(path);
+            QVERIFY(!image.isNull());
+            if (file == QLatin1String("s.png")) {
+                // The machine moves the block in 8 steps to FINITO: a row for
+                // the start and each step, a column for each of the cells
+                // 5000 to 5003 the head went over.
+                QCOMPARE(image.size(), QSize(4, 9));
+                QCOMPARE(image.text(QStringLiteral("Description")),
+                         QStringLiteral("FINITO. Una riga per passo, 8 passi"));
+            }
+        }
     }
 
     void badUsage()
