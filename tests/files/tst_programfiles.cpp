@@ -101,6 +101,19 @@ public:
         }
         return false;
     }
+    bool writeFileLike(const QString &path, const QByteArray &bytes, const QString &model, QString *reason) override
+    {
+        switch (next(QStringLiteral("write ") + name(path), reason)) {
+        case Turn::Go:
+            return FileSystem::writeFileLike(path, bytes, model, reason);
+        case Turn::Cut:
+            FileSystem::writeFileLike(path, bytes.left(bytes.size() / 2), model, nullptr);
+            return false;
+        case Turn::Fail:
+            return false;
+        }
+        return false;
+    }
     bool appendFile(const QString &path, const QByteArray &bytes, QString *reason) override
     {
         switch (next(QStringLiteral("append ") + name(path), reason)) {
@@ -158,6 +171,11 @@ public:
     bool writeFile(const QString &path, const QByteArray &bytes, QString *reason) override
     {
         return (QFileInfo::exists(path) || allowed(path, reason)) && FileSystem::writeFile(path, bytes, reason);
+    }
+    bool writeFileLike(const QString &path, const QByteArray &bytes, const QString &model, QString *reason) override
+    {
+        return (QFileInfo::exists(path) || allowed(path, reason))
+               && FileSystem::writeFileLike(path, bytes, model, reason);
     }
     bool appendFile(const QString &path, const QByteArray &bytes, QString *reason) override
     {

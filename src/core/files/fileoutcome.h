@@ -12,7 +12,8 @@ struct LoadOutcome {
         None,
         ProgramNotFound,   // the program file is missing or cannot be opened or read
         ProgramNotValid,   // not a plain file, too large, or not text (a NUL byte)
-        InterruptedSave,   // a save of this pair was cut short and cannot be completed or undone
+        InterruptedSave,   // a save of this pair was cut short and cannot be completed or undone,
+                           // its journal is refused, or another save holds the pair too long
         NoTapeName,        // the name does not end in ".pro", so there is no tape file
         TapeNotFound,      // the tape file is missing or cannot be opened or read
         TapeNotValid,      // not a plain file, too large, or not text
@@ -23,7 +24,8 @@ struct LoadOutcome {
     Failure failure = Failure::None;
     QString programPath;         // the program file chosen
     QString tapePath;            // the tape file read or tried; empty when there is none
-    QString reason;              // the system's reason, when a file could not be opened or read
+    QString file;                // the file that stopped the load (a journal, a lock, one of the pair)
+    QString reason;              // why, when a file could not be opened or read
     bool programLoaded = false;  // the rule table holds the program read
     int tapeLinesLoaded = 0;     // lines of the tape file stored into the cells
 

@@ -16,8 +16,17 @@ public:
     virtual ~FileSystem() = default;
 
     // Creates or truncates path, writes bytes and flushes them to disk.
-    // An existing file keeps its permissions.
+    // An existing file keeps its permissions. A link, a named pipe or a
+    // device under that name is refused, never written through.
     virtual bool writeFile(const QString &path, const QByteArray &bytes, QString *reason);
+
+    // As writeFile, for a new file that is to take the place of model: it
+    // gets model's permissions (and its owner and group, where the process
+    // may give them) before any byte is written, so that a private file is
+    // never readable by others, not even for a moment. Without a model it is
+    // writeFile.
+    virtual bool writeFileLike(const QString &path, const QByteArray &bytes, const QString &model,
+                               QString *reason);
 
     // Adds bytes at the end of path and flushes them to disk.
     virtual bool appendFile(const QString &path, const QByteArray &bytes, QString *reason);

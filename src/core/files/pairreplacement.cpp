@@ -1,8 +1,12 @@
 #include "files/pairreplacement.h"
+#include "files/safefile.h"
 
-#include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +16,12 @@ namespace zelvo {
 namespace {
 
 // The journal, one line each: a title, the two files with whether each was
-// there before the save, and a last line that tells it was written whole.
+// there before the save and the SHA-256 of the new file, and a last line
+// that tells it was written whole. The names are the pair's own, and the
+// checksums tie the journal to the files that its save wrote: a journal
+// that names anything else, or that does not fit the files beside it, is
+// refused and left alone, so that a journal made up by someone else can
+// neither remove nor replace a file.
 const QByteArray journalTitle = "Zelvo Pro: salvataggio in corso";
 const QByteArray programKey = "programma ";
 const QByteArray tapeKey = "nastro ";
@@ -22,8 +31,41 @@ const QByteArray lastLine = "fine";
 
 bool exists(const QString &path)
 {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    return nameKind(path) != NameKind::Missing;
 }
+
+// The SHA-256 of a file's bytes, in hexadecimal, or nothing when it cannot
+// be read.
+std::optional<QByteArray> checksum(const QString &path, Links links)
+{
+    FileProblem problem;
+    FileHandle file = openRegular(path, O_RDONLY, links, &problem);
+    if (!file.isOpen())
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer, n));
+    }
+    return hash.result().toHex();
+}
+
+QByteArray checksumOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+const QString notThisPair = QStringLiteral("il giornale nomina file che non sono di questa coppia: lasciato com'e'");
+const QString notTheseFiles =
+    QStringLiteral("il giornale non corrisponde ai file che ha accanto: lasciato com'e'");
 
 bool failAt(const QString &where, const QString &why, QString *file, QString *reason)
 {
@@ -52,39 +94,55 @@ PairReplacement::PairReplacement(FileSystem &fileSystem, const QString &programP
 {
 }
 
-QByteArray PairReplacement::journalText(bool hadProgram, bool hadTape) const
+QByteArray PairReplacement::journalText(bool hadProgram, bool hadTape, const QByteArray &programSum,
+                                        const QByteArray &tapeSum) const
 {
-    const auto line = [](const QByteArray &key, const QString &path, bool had) {
-        return key + QUrl::toPercentEncoding(QFileInfo(path).fileName()) + (had ? presentWord : absentWord)
-               + '\n';
+    const auto line = [](const QByteArray &key, const QString &path, bool had, const QByteArray &sum) {
+        return key + QUrl::toPercentEncoding(QFileInfo(path).fileName()) + (had ? presentWord : absentWord) + ' '
+               + sum + '\n';
     };
-    return journalTitle + '\n' + line(programKey, program_, hadProgram) + line(tapeKey, tape_, hadTape)
-           + lastLine + '\n';
+    return journalTitle + '\n' + line(programKey, program_, hadProgram, programSum)
+           + line(tapeKey, tape_, hadTape, tapeSum) + lastLine + '\n';
 }
 
 PairReplacement::Journal PairReplacement::readJournal(const QString &path, QString *reason) const
 {
     Journal journal;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileProblem problem;
+    const std::optional<QByteArray> bytes = readRegular(path, 64 * 1024, Links::DoNotFollow, &problem);
+    if (!bytes) {
         if (reason)
-            *reason = file.errorString();
-        return journal;
-    }
-    const QByteArray bytes = file.read(64 * 1024);
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
+            *reason = problem.reason;
         return journal;
     }
     journal.readable = true;
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> lines = bytes->split('\n');
     // A journal cut short has no last line; the lines it has say nothing.
-    if (lines.size() < 5 || lines.at(0) != journalTitle || lines.at(3) != lastLine)
+    if (lines.size() < 5 || lines.at(3) != lastLine)
         return journal;
-    journal.whole = lines.at(1).startsWith(programKey) && lines.at(2).startsWith(tapeKey);
-    journal.hadProgram = lines.at(1).endsWith(presentWord);
-    journal.hadTape = lines.at(2).endsWith(presentWord);
+    journal.whole = true;
+    // Whole: every line must be the one this pair's save writes.
+    const auto entry = [&](const QByteArray &line, const QByteArray &key, const QString &file, bool *had,
+                           QByteArray *sum) {
+        const QByteArray name = QUrl::toPercentEncoding(QFileInfo(file).fileName());
+        const QList<QByteArray> words = line.split(' ');
+        if (!line.startsWith(key) || words.size() != 4)
+            return false;
+        if (words.at(1) != name) {
+            journal.otherNames = true;
+            return false;
+        }
+        if (words.at(2) != presentWord.trimmed() && words.at(2) != absentWord.trimmed())
+            return false;
+        *had = words.at(2) == presentWord.trimmed();
+        *sum = words.at(3);
+        static const QByteArray hexDigits = "0123456789abcdef";
+        return sum->size() == 64
+               && std::all_of(sum->begin(), sum->end(), [](char c) { return hexDigits.contains(c); });
+    };
+    journal.valid = lines.at(0) == journalTitle && lines.size() == 5 && lines.at(4).isEmpty()
+                    && entry(lines.at(1), programKey, program_, &journal.hadProgram, &journal.programSum)
+                    && entry(lines.at(2), tapeKey, tape_, &journal.hadTape, &journal.tapeSum);
     return journal;
 }
 
@@ -98,6 +156,46 @@ bool PairReplacement::removeScratch(QString *file, QString *reason)
     for (const QString &path : {newName(program_), newName(tape_), oldName(program_), oldName(tape_)}) {
         if (exists(path) && !step(path, file, [&] { return fs_.remove(path, reason); }))
             return false;
+    }
+    return true;
+}
+
+// Whether the files beside the pair are those of the save the journal
+// tells of: each new file waiting under its scratch name is the one the
+// journal's checksum names, and the file it would replace is the old one
+// (the same bytes as its second name), the new one, or none. Nothing is
+// touched when they are not.
+bool PairReplacement::fits(const Journal &journal, bool undoing) const
+{
+    const struct {
+        const QString &path;
+        bool had;
+        const QByteArray &sum;
+    } files[] = {{program_, journal.hadProgram, journal.programSum}, {tape_, journal.hadTape, journal.tapeSum}};
+    for (const auto &f : files) {
+        const QString fresh = newName(f.path);
+        const QString kept = oldName(f.path);
+        const bool inPlace = exists(f.path);
+        const std::optional<QByteArray> current = inPlace ? checksum(f.path, Links::Follow) : std::nullopt;
+        if (inPlace && !current)
+            return false;
+        const bool isNew = inPlace && *current == f.sum;
+        const bool isOld = inPlace && f.had && exists(kept) && checksum(kept, Links::Follow) == current;
+        if (!undoing && exists(fresh)) {
+            // To be renamed into place.
+            if (checksum(fresh, Links::DoNotFollow) != f.sum)
+                return false;
+            if (inPlace && !isOld && !isNew)
+                return false;
+        }
+        if (undoing && inPlace) {
+            // To be removed (not there before) or replaced by its second
+            // name.
+            if (!f.had && !isNew)
+                return false;
+            if (f.had && exists(kept) && !isNew && !isOld)
+                return false;
+        }
     }
     return true;
 }
@@ -152,10 +250,15 @@ bool PairReplacement::recover(bool cleanStale, QString *file, QString *reason)
 {
     const QString undoJournal = undoJournalName();
     const QString journal = journalName();
+    const auto refuse = [&](const QString &where, const Journal &j) {
+        return failAt(where, j.otherNames ? notThisPair : notTheseFiles, file, reason);
+    };
     if (exists(undoJournal)) {
         const Journal j = readJournal(undoJournal, reason);
         if (!j.readable || !j.whole)
             return failAt(undoJournal, j.readable ? QStringLiteral("giornale illeggibile") : *reason, file, reason);
+        if (!j.valid || !fits(j, true))
+            return refuse(undoJournal, j);
         if (exists(journal) && !step(journal, file, [&] { return fs_.remove(journal, reason); }))
             return false;
         return undo(j.hadProgram, j.hadTape, file, reason);
@@ -164,8 +267,11 @@ bool PairReplacement::recover(bool cleanStale, QString *file, QString *reason)
         const Journal j = readJournal(journal, reason);
         if (!j.readable)
             return failAt(journal, *reason, file, reason);
-        if (j.whole)
+        if (j.whole) {
+            if (!j.valid || !fits(j, false))
+                return refuse(journal, j);
             return complete(file, reason);
+        }
         // Cut short while it was written: nothing was renamed yet, and the
         // scratch files go with it.
         return removeScratch(file, reason) && sync(file, reason)
@@ -184,17 +290,16 @@ bool PairReplacement::replace(const QByteArray &program, const QByteArray &tape,
     // A folder (or anything else that is not a file) in the place of one of
     // the pair is never replaced.
     for (const QString &path : {program_, tape_}) {
-        const QFileInfo info(path);
-        if (exists(path) && !info.isSymLink() && !info.isFile())
-            return failAt(path, QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EEXIST)), file,
-                          reason);
+        const NameKind kind = nameKind(path);
+        if (kind == NameKind::Folder || kind == NameKind::Other)
+            return failAt(path, systemReason(kind == NameKind::Folder ? EISDIR : EEXIST), file, reason);
     }
 
     // 1. Both new files, written whole and flushed.
     const QString freshProgram = newName(program_);
     const QString freshTape = newName(tape_);
-    if (!step(program_, file, [&] { return fs_.writeFile(freshProgram, program, reason); })
-        || !step(tape_, file, [&] { return fs_.writeFile(freshTape, tape, reason); })) {
+    if (!step(program_, file, [&] { return fs_.writeFileLike(freshProgram, program, program_, reason); })
+        || !step(tape_, file, [&] { return fs_.writeFileLike(freshTape, tape, tape_, reason); })) {
         removeScratch(nullptr, nullptr);
         return false;
     }
@@ -211,7 +316,7 @@ bool PairReplacement::replace(const QByteArray &program, const QByteArray &tape,
     // 3. The journal, flushed with the folder's names before anything is
     // replaced.
     const QString journal = journalName();
-    if (!step(journal, file, [&] { return fs_.writeFile(journal, journalText(hadProgram, hadTape), reason); })
+    if (!step(journal, file, [&] { return fs_.writeFile(journal, journalText(hadProgram, hadTape, checksumOf(program), checksumOf(tape)), reason); })
         || !sync(file, reason)) {
         QString ignored;
         if (fs_.remove(journal, &ignored) && fs_.syncFolder(folder_, &ignored))

@@ -21,7 +21,8 @@ public:
 
     // Where an interrupted replacement left a journal beside the pair,
     // completes it (when the journal was whole, the new files were) or
-    // undoes it. With cleanStale, also removes scratch files that a
+    // undoes it. A journal that names files of another pair, or does not
+    // fit the files beside it, is refused and nothing is touched. With cleanStale, also removes scratch files that a
     // replacement killed before its journal left behind. False when the
     // journal cannot be read or a step fails; file and reason say where
     // and why.
@@ -41,11 +42,17 @@ private:
     struct Journal {
         bool readable = false;     // the file could be read
         bool whole = false;        // its last line was written
+        bool valid = false;        // whole, and every line is one this pair's save writes
+        bool otherNames = false;   // it names a file that is not of this pair
         bool hadProgram = false;   // a program file was there before
         bool hadTape = false;      // a tape file was there before
+        QByteArray programSum;     // SHA-256 of the new program file, hexadecimal
+        QByteArray tapeSum;        // and of the new tape file
     };
-    QByteArray journalText(bool hadProgram, bool hadTape) const;
+    QByteArray journalText(bool hadProgram, bool hadTape, const QByteArray &programSum,
+                           const QByteArray &tapeSum) const;
     Journal readJournal(const QString &path, QString *reason) const;
+    bool fits(const Journal &journal, bool undoing) const;
     bool complete(QString *file, QString *reason);
     bool undo(bool hadProgram, bool hadTape, QString *file, QString *reason);
     bool removeScratch(QString *file, QString *reason);

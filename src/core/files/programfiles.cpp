@@ -2,10 +2,9 @@
 #include "app/actions.h"
 #include "app/form1.h"
 #include "files/ansitext.h"
+#include "files/pairlock.h"
 #include "files/pairreplacement.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "files/safefile.h"
 
 #include <optional>
 
@@ -68,13 +67,13 @@ std::optional<QString> tapeFileName(const QString &programPath)
 std::optional<QString> tapeFileToRead(const QString &programPath)
 {
     const std::optional<QString> beside = tapeFileName(programPath);
-    if (!beside || QFileInfo::exists(*beside) || QFileInfo(*beside).isSymLink())
+    if (!beside || nameKind(*beside) != NameKind::Missing)
         return beside;
     const qsizetype first = programPath.indexOf(programSuffix, 0, Qt::CaseSensitive);
     if (first + programSuffix.size() == programPath.size())
         return beside;
     const QString older = programPath.left(first) + tapeSuffix;
-    return QFileInfo::exists(older) ? older : *beside;
+    return nameKind(older) != NameKind::Missing ? older : *beside;
 }
 
 // A machine file read whole, or why it could not be.
@@ -87,42 +86,24 @@ struct ReadFile {
 
 // Missing or not to be opened is NotFound; not a plain file (a folder, a
 // device, a pipe), larger than limit bytes, or holding a NUL byte (not a
-// text file at all) is NotValid.
+// text file at all) is NotValid. Only a regular file is ever opened, and
+// the open never waits: a named pipe in the place of a machine file is
+// refused, not waited on. The reason says which of these it was.
 ReadFile readMachineFile(const QString &path, qint64 limit)
 {
     ReadFile result;
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists()) {
-        result.problem = ReadFile::Problem::NotFound;
-        result.reason = QStringLiteral("il file non esiste");
-        return result;
-    }
-    if (!info.isFile() || info.size() > limit) {
+    FileProblem problem;
+    const std::optional<QByteArray> bytes = readRegular(path, limit, Links::Follow, &problem);
+    if (!bytes) {
+        const bool notValid =
+            problem.kind == FileProblem::Kind::NotRegular || problem.kind == FileProblem::Kind::TooLarge;
+        result.problem = notValid ? ReadFile::Problem::NotValid : ReadFile::Problem::NotFound;
+        result.reason = problem.reason;
+    } else if (bytes->contains('\0')) {
         result.problem = ReadFile::Problem::NotValid;
-        result.reason = info.isFile() ? QStringLiteral("il file e' troppo grande")
-                                      : QStringLiteral("non e' un file normale");
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = ReadFile::Problem::NotFound;
-        result.reason = file.errorString();
-        return result;
-    }
-    // The size may have changed since it was looked at: never read more
-    // than the limit allows.
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.problem = ReadFile::Problem::NotFound;
-        result.reason = file.errorString();
-    } else if (bytes.size() > limit) {
-        result.problem = ReadFile::Problem::NotValid;
-        result.reason = QStringLiteral("il file e' troppo grande");
-    } else if (bytes.contains('\0')) {
-        result.problem = ReadFile::Problem::NotValid;
-        result.reason = QStringLiteral("non e' un file di testo");
+        result.reason = QStringLiteral("non e' un file di testo (contiene un byte NUL)");
     } else {
-        result.text = decodeAnsi(bytes);
+        result.text = decodeAnsi(*bytes);
     }
     return result;
 }
@@ -187,12 +168,23 @@ LoadOutcome Form1::loadMachine(const QString &path)
     Text5.clear();
     Text6 = QStringLiteral("1");
 
-    // A save of this pair that was cut short is completed or undone first,
-    // so the pair reads as wholly old or wholly new.
+    // The pair is read under its lock, so that a save of it elsewhere never
+    // shows half done; a save of it that was cut short is completed or
+    // undone first, so the pair reads as wholly old or wholly new. A folder
+    // where the lock cannot be made (read-only, not the user's) is read all
+    // the same: nothing saves there.
+    std::optional<PairLock> lock;
     if (const std::optional<QString> beside = tapeFileName(path)) {
+        lock.emplace(path);
+        bool busy = false;
+        if (!lock->acquire(PairLock::saveWait, &outcome.file, &outcome.reason, &busy) && busy) {
+            outcome.failure = F::InterruptedSave;
+            return outcome;
+        }
+        outcome.file.clear();
+        outcome.reason.clear();
         PairReplacement pair(fileSystemOf(environment()), path, *beside);
-        QString file;
-        if (!pair.recover(false, &file, &outcome.reason)) {
+        if (!pair.recover(false, &outcome.file, &outcome.reason)) {
             outcome.failure = F::InterruptedSave;
             return outcome;
         }
@@ -201,6 +193,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     const ReadFile program = readMachineFile(path, programLimit);
     if (program.problem != ReadFile::Problem::None) {
         outcome.failure = program.problem == ReadFile::Problem::NotValid ? F::ProgramNotValid : F::ProgramNotFound;
+        outcome.file = path;
         outcome.reason = program.reason;
         return outcome;
     }
@@ -219,6 +212,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     const ReadFile tapeFile = readMachineFile(*tapePath, tapeLimit);
     if (tapeFile.problem != ReadFile::Problem::None) {
         outcome.failure = tapeFile.problem == ReadFile::Problem::NotValid ? F::TapeNotValid : F::TapeNotFound;
+        outcome.file = *tapePath;
         outcome.reason = tapeFile.reason;
         return outcome;
     }
@@ -232,6 +226,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     for (int n = 0; n < tapeLines; ++n) {
         if (n >= lines.size()) {
             outcome.failure = F::TapeTooShort;
+            outcome.file = *tapePath;
             return outcome;
         }
         const QString &line = lines.at(n);
@@ -299,6 +294,14 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
     // A save of this pair that was cut short is completed or undone first,
     // and what a killed one left is cleared, whether or not this one goes
     // through.
+    // The pair's lock is held from here to the end of the replacement: a
+    // second save of the same pair waits for it or fails, and never mixes
+    // its files with this one's.
+    PairLock lock(outcome.programPath);
+    if (!lock.acquire(PairLock::saveWait, &outcome.file, &outcome.reason)) {
+        outcome.failure = SaveOutcome::Failure::WriteFailed;
+        return outcome;
+    }
     PairReplacement pair(fileSystemOf(environment()), outcome.programPath, outcome.tapePath);
     if (!pair.recover(true, &outcome.file, &outcome.reason)) {
         outcome.failure = SaveOutcome::Failure::WriteFailed;

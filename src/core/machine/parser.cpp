@@ -1,12 +1,15 @@
 #include "app/failure.h"
 #include "app/form1.h"
 #include "files/ansitext.h"
+#include "files/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringView>
 
 #include <algorithm>
+
+#include <fcntl.h>
 
 namespace zelvo {
 
@@ -25,11 +28,13 @@ QString scratchPath(const QString &folder)
 // Overwrites the file in place and cuts off whatever an earlier, longer
 // table left beyond the new end. Truncating to nothing first would give the
 // same file, but makes ext4 push the data to disk at the close, which costs
-// milliseconds on every press.
+// milliseconds on every press. Only a regular file is written: a link in its
+// place is never followed, and a named pipe never waited on.
 void writeScratch(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    FileHandle handle = openRegular(path, O_RDWR | O_CREAT, Links::DoNotFollow, nullptr);
+    QFile file;
+    if (!handle.isOpen() || !file.open(handle.release(), QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
         throw Failure("cannot create the scratch file stati");
     const bool longer = file.size() > bytes.size();
     if (file.write(bytes) != bytes.size() || !file.flush() || (longer && !file.resize(bytes.size())))
@@ -41,8 +46,9 @@ void writeScratch(const QString &path, const QByteArray &bytes)
 
 QByteArray readScratch(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileHandle handle = openRegular(path, O_RDONLY, Links::DoNotFollow, nullptr);
+    QFile file;
+    if (!handle.isOpen() || !file.open(handle.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw Failure("cannot open the scratch file stati");
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

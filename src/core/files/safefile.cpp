@@ -1,0 +1,270 @@
+#include "files/safefile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelvo {
+
+namespace {
+
+constexpr char16_t firstEscape = 0xdc80;
+constexpr char16_t lastEscape = 0xdcff;
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0.
+int sequenceLength(const QByteArray &bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return uchar(bytes.at(k)); };
+    const uchar lead = at(i);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, code = lead & 0x1f, least = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, code = lead & 0x0f, least = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const uchar next = at(i + k);
+        if ((next & 0xc0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3f);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    return length;
+}
+
+void setProblem(FileProblem *problem, FileProblem::Kind kind, const QString &reason)
+{
+    if (problem) {
+        problem->kind = kind;
+        problem->reason = reason;
+        problem->error = 0;
+    }
+}
+
+void setSystemProblem(FileProblem *problem, int error)
+{
+    if (error == ENOENT)
+        setProblem(problem, FileProblem::Kind::Missing, QStringLiteral("il file non esiste"));
+    else
+        setProblem(problem, error == ENOTDIR ? FileProblem::Kind::Missing : FileProblem::Kind::Unreadable,
+                   systemReason(error));
+    if (problem)
+        problem->error = error;
+}
+
+} // namespace
+
+QString pathFromBytes(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = sequenceLength(bytes, i);
+        if (length == 0) {
+            text += QChar(char16_t(0xdc00 + uchar(bytes.at(i))));
+            ++i;
+        } else {
+            text += QString::fromUtf8(bytes.constData() + i, length);
+            i += length;
+        }
+    }
+    return text;
+}
+
+QByteArray pathBytes(const QString &path)
+{
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        // A low surrogate that follows a high one is half of a character,
+        // not an escape.
+        const bool paired = i > 0 && path.at(i - 1).isHighSurrogate();
+        if (unit >= firstEscape && unit <= lastEscape && !paired) {
+            bytes += QStringView(path).sliced(start, i - start).toUtf8();
+            bytes += char(unit - 0xdc00);
+            start = i + 1;
+        }
+    }
+    bytes += QStringView(path).sliced(start).toUtf8();
+    return bytes;
+}
+
+std::optional<unsigned char> escapedByte(char32_t code)
+{
+    if (code >= firstEscape && code <= lastEscape)
+        return static_cast<unsigned char>(code - 0xdc00);
+    return std::nullopt;
+}
+
+FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle()
+{
+    close();
+}
+
+int FileHandle::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool FileHandle::close(QString *reason)
+{
+    if (fd_ < 0)
+        return true;
+    const int fd = release();
+    if (::close(fd) != 0 && errno != EINTR) {
+        if (reason)
+            *reason = systemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("e' una cartella, non un file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("e' una pipe con nome (FIFO), non un file normale");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("e' un dispositivo, non un file normale");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("e' un socket, non un file normale");
+    if (S_ISLNK(mode))
+        return QStringLiteral("e' un collegamento simbolico, non un file normale");
+    return QStringLiteral("non e' un file normale");
+}
+
+FileHandle openRegular(const QString &path, int flags, Links links, FileProblem *problem, mode_t mode)
+{
+    setProblem(problem, FileProblem::Kind::None, QString());
+    const QByteArray name = pathBytes(path);
+    const bool truncate = (flags & O_TRUNC) != 0;
+    int how = (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == Links::DoNotFollow)
+        how |= O_NOFOLLOW;
+    FileHandle file(::open(name.constData(), how, mode));
+    if (!file.isOpen()) {
+        const int error = errno;
+        struct stat status {};
+        // A link at the end of the name where none may be is named as such.
+        if (links == Links::DoNotFollow && (error == ELOOP || error == EMLINK)
+            && ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(status.st_mode));
+        } else if (error == EISDIR) {
+            setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(S_IFDIR));
+        } else if (error == ENXIO && ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            // A named pipe opened for writing with no reader.
+            setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(status.st_mode));
+        } else {
+            setSystemProblem(problem, error);
+        }
+        return {};
+    }
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) {
+        setSystemProblem(problem, errno);
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(status.st_mode));
+        return {};
+    }
+    // A regular file never waits; the flag goes all the same, so that the
+    // file reads and writes as one opened plainly.
+    const int current = ::fcntl(file.fd(), F_GETFL);
+    if (current == -1 || ::fcntl(file.fd(), F_SETFL, current & ~O_NONBLOCK) == -1
+        || (truncate && ::ftruncate(file.fd(), 0) != 0)) {
+        setSystemProblem(problem, errno);
+        return {};
+    }
+    return file;
+}
+
+std::optional<QByteArray> readRegular(const QString &path, qint64 limit, Links links, FileProblem *problem)
+{
+    FileHandle file = openRegular(path, O_RDONLY, links, problem);
+    if (!file.isOpen())
+        return std::nullopt;
+    const auto tooLarge = [&] {
+        setProblem(problem, FileProblem::Kind::TooLarge,
+                   QStringLiteral("il file e' troppo grande (piu' di %1 byte)").arg(limit));
+        return std::nullopt;
+    };
+    struct stat status {};
+    if (::fstat(file.fd(), &status) == 0 && status.st_size > limit)
+        return tooLarge();
+    // The size may change while it is read: never more than the limit.
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(status.st_size, 0), limit)) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit)
+                return tooLarge();
+            bytes.resize(qsizetype(std::min<qint64>(qint64(got) * 2, limit + 1)));
+        }
+        const ssize_t n = ::read(file.fd(), bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            setSystemProblem(problem, errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > limit)
+        return tooLarge();
+    bytes.truncate(got);
+    return bytes;
+}
+
+NameKind nameKind(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(pathBytes(path).constData(), &status) != 0)
+        return NameKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return NameKind::Regular;
+    if (S_ISDIR(status.st_mode))
+        return NameKind::Folder;
+    if (S_ISLNK(status.st_mode))
+        return NameKind::Link;
+    return NameKind::Other;
+}
+
+} // namespace zelvo
