@@ -1,18 +1,38 @@
 # What a Debian package holds besides the two programs, and how CPack makes
 # it: `cpack -G DEB` in the build folder gives zelvo-pro_<version>_<arch>.deb.
 
-set(ZELVO_HOMEPAGE "https://example.org/zelvo-pro" CACHE STRING
+set(ZELVO_HOMEPAGE "https://github.com/zelvopro/zelvo-pro" CACHE STRING
     "Home page named in the package and the AppStream metainfo")
-set(ZELVO_SCREENSHOT_URL "${ZELVO_HOMEPAGE}/screenshot.png" CACHE STRING
+set(ZELVO_SCREENSHOT_URL "https://raw.githubusercontent.com/zelvopro/zelvo-pro/main/docs/screenshot.png" CACHE STRING
     "The main window's picture (docs/screenshot.png) as published, for the AppStream metainfo")
 
-# AppStream metainfo: Italian summary and description, screenshot, categories.
-set(ZELVO_METAINFO ${PROJECT_BINARY_DIR}/org.example.ZelvoPro.metainfo.xml)
-configure_file(${PROJECT_SOURCE_DIR}/data/zelvo-pro.metainfo.xml.in ${ZELVO_METAINFO} @ONLY)
+# AppStream metainfo, named by the component's id: Italian summary and
+# description, screenshot, categories, the machine files' MIME type.
+set(ZELVO_APPSTREAM_ID io.github.zelvopro.ZelvoPro)
+set(ZELVO_METAINFO ${PROJECT_BINARY_DIR}/${ZELVO_APPSTREAM_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/data/${ZELVO_APPSTREAM_ID}.metainfo.xml.in ${ZELVO_METAINFO} @ONLY)
 install(FILES ${ZELVO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The Italian manual pages, compressed as Debian keeps them.
+# The MIME types of the machine files, which the desktop entry names.
+install(FILES ${PROJECT_SOURCE_DIR}/data/zelvo-pro-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME zelvo-pro.xml)
+
+# The documentation folder: the machine-readable copyright, the changelog
+# compressed as Debian keeps it, and the user's guide and file formats.
 find_program(ZELVO_GZIP gzip REQUIRED)
+set(ZELVO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/zelvo-pro)
+configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  COMMAND ${ZELVO_GZIP} -9n -c ${PROJECT_BINARY_DIR}/doc/changelog > ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
+  VERBATIM)
+add_custom_target(zelvo_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+              ${PROJECT_SOURCE_DIR}/docs/guida.md ${PROJECT_SOURCE_DIR}/docs/formati.md
+        DESTINATION ${ZELVO_DOC_DIR})
+
+# The Italian manual pages, compressed as Debian keeps them.
 set(ZELVO_VERSION ${PROJECT_VERSION})
 set(ZELVO_MAN_PAGES)
 foreach(page zelvo-pro zelvo-run)

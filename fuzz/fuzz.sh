@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer on, the core included) and runs each for the
-# seconds given (30 when none), seeded from fuzz/seeds, examples/ and
-# whatever earlier runs found.
+# seconds given (30 when none), seeded from fuzz/seeds, the kept corpus
+# fuzz/corpus, examples/ and whatever earlier runs found.
 #
 #   fuzz/fuzz.sh [SECONDS] [TARGET...]     e.g. fuzz/fuzz.sh 600 fuzz_table
 #
@@ -26,16 +26,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DZELVO_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
-# Seeds made from the example machines: each program as a rule table (ten
-# steps a press, sixteen presses), each pair as program, NUL, tape.
+# Seeds made from the example machines (fuzz/make-seeds.sh).
 generated=$build/seeds-generated
-rm -rf "$generated"
-mkdir -p "$generated/fuzz_table" "$generated/fuzz_files" "$generated/fuzz_number" "$generated/fuzz_run_arguments"
-for program in "$root"/examples/*.pro; do
-    name=$(basename "$program" .pro)
-    { printf '\x09\x0f'; cat "$program"; } >"$generated/fuzz_table/$name"
-    { cat "$program"; printf '\0'; cat "${program%.pro}.nas"; } >"$generated/fuzz_files/$name"
-done
+"$root/fuzz/make-seeds.sh" "$generated"
+mkdir -p "$generated/fuzz_number" "$generated/fuzz_run_arguments"
 
 # The targets' scratch folders, in memory where there is room.
 scratch=$(mktemp -d "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zelvo-fuzz.XXXXXX")
@@ -47,8 +41,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
 for target in "${targets[@]}"; do
     seeds=$root/fuzz/seeds/${target#fuzz_}
+    kept=$root/fuzz/corpus/${target#fuzz_}
     corpus=$build/corpus/$target
-    mkdir -p "$corpus"
+    mkdir -p "$corpus" "$generated/$target"
+    extra=()
+    [ -d "$kept" ] && extra+=("$kept")
     options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
              -artifact_prefix="$build/crash-$target-")
     # zelvo-run talks on standard error at every run.
@@ -57,7 +54,7 @@ for target in "${targets[@]}"; do
     rm -f "$build/crash-$target-"*
     log=$build/$target.log
     set +e
-    (cd "$build" && "./fuzz/$target" "${options[@]}" "$corpus" "$seeds" "$generated/$target") >"$log" 2>&1
+    (cd "$build" && "./fuzz/$target" "${options[@]}" "$corpus" "$seeds" "$generated/$target" "${extra[@]}") >"$log" 2>&1
     code=$?
     set -e
     grep -av '^#[0-9]*[[:space:]]*\(NEW\|REDUCE\|pulse\)' "$log" | tail -n 60

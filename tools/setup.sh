@@ -1,12 +1,13 @@
 # Shared by run.sh and test.sh: installs what the build needs when it is
-# missing (on Debian 12, as root) and builds into the folder given.
+# missing (on Debian 12, as root, or through sudo).
 set -euo pipefail
 
 zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgraphviz-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 # What the test suite needs besides: clang and its libFuzzer for the fuzz
 # targets in fuzz/; dpkg-dev (dpkg-shlibdeps), desktop-file-utils and
-# appstream to build and check the Debian package.
-zelvo_test_packages=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
+# appstream, lintian, shared-mime-info and libglib2.0-bin (gio) to build
+# and check the Debian package.
+zelvo_test_packages=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream lintian shared-mime-info libglib2.0-bin)
 
 # zelvo_install_missing [more packages...]
 zelvo_install_missing() {
@@ -21,12 +22,4 @@ zelvo_install_missing() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
     fi
-}
-
-# zelvo_build DIR [cmake options...]
-zelvo_build() {
-    local dir=$1
-    shift
-    cmake -S "$ZELVO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
 }

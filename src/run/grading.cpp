@@ -88,11 +88,19 @@ CaseResult judge(const Case &expected, const Report &report)
     CaseResult result;
     result.expected = expected;
     result.outcome = report.outcome;
-    result.tape = quoted(report.cells.join(QString()));
+    // A tape too long to print whole is shown cut, and said to be; it is
+    // still compared whole.
+    const TapeText tape = tapeText(report.cells);
+    result.tape = quoted(tape.text);
+    bool tapeOk = expected.tape == anything || expected.tape == result.tape;
+    if (tape.cut()) {
+        tapeOk = expected.tape == anything
+                 || (expected.tape.size() > tapeTextLimit && expected.tape == quoted(report.cells.join(QString())));
+        result.tape += QStringLiteral(" nastro_tagliato=") + QString::number(tape.length);
+    }
     const bool outcomeOk = expected.outcome ? report.outcome == *expected.outcome
                                             : report.outcome == RunEnd::Finished || report.outcome == RunEnd::EmptyState;
-    const bool tapeOk = expected.tape == anything || expected.tape == result.tape;
-    result.passed = outcomeOk && tapeOk;
+    result.passed = outcomeOk && tapeOk && !report.tapeTooLong();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // and over would run it, and reports where it ended.
 
 #include "app/form1.h"
+#include "files/safefile.h"
 #include "headlessui.h"
 #include "grading.h"
 #include "machine/runoutcome.h"
@@ -22,6 +23,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelvo;
@@ -137,17 +141,52 @@ void writeInput(Form1 &form, const QString &blank, const QString &input)
     form.editTape(input);
 }
 
+// Why a program could not be loaded, in a line that names the file.
+QString loadProblem(const QString &program, const LoadOutcome &read)
+{
+    using F = LoadOutcome::Failure;
+    const QString file = run::quoted(read.file.isEmpty() ? program : read.file);
+    switch (read.failure) {
+    case F::None:
+        return {};
+    case F::ProgramNotFound:
+    case F::ProgramNotValid:
+        return QStringLiteral("impossibile leggere il programma ") + file + QStringLiteral(": ") + read.reason;
+    case F::InterruptedSave:
+        return QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
+               + QStringLiteral(": un salvataggio interrotto della coppia non si puo' completare ne' annullare (")
+               + file + QStringLiteral(": ") + read.reason + u')';
+    case F::NoTapeName:
+        return QStringLiteral("impossibile leggere il nastro del programma ") + run::quoted(program)
+               + QStringLiteral(": il nome non finisce in \".pro\"");
+    case F::TapeNotFound:
+    case F::TapeNotValid:
+        return QStringLiteral("impossibile leggere il nastro ") + file + QStringLiteral(": ") + read.reason;
+    case F::TapeTooShort:
+        return QStringLiteral("impossibile leggere il nastro ") + file
+               + QStringLiteral(": e' incompleto (meno di 50 righe)");
+    case F::WindowOffTape:
+        return {};
+    }
+    return {};
+}
+
+// The largest cases file read: far more than any class's cases.
+constexpr qint64 casesLimit = 16 << 20;
+
 // The cases of --cases, read whole before anything runs: a malformed line
-// is a mistake of use. Exit::Finito when they were read.
+// is a mistake of use. Exit::Finito when they were read. Only a regular
+// file is read, and never waited on.
 Exit readCases(const QString &path, QList<run::Case> &cases)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileProblem problem;
+    const std::optional<QByteArray> bytes = readRegular(path, casesLimit, Links::Follow, &problem);
+    if (!bytes) {
         say(QStringLiteral("impossibile leggere il file dei casi ") + run::quoted(path) + QStringLiteral(": ")
-            + file.errorString());
+            + problem.reason);
         return Exit::Unreadable;
     }
-    const run::CasesFile read = run::parseCases(QString::fromUtf8(file.readAll()));
+    const run::CasesFile read = run::parseCases(QString::fromUtf8(*bytes));
     if (read.badLine != 0)
         return Exit(usageError(QStringLiteral("file dei casi ") + run::quoted(path) + QStringLiteral(", riga ")
                                + QString::number(read.badLine) + QStringLiteral(": ") + read.why));
@@ -157,16 +196,70 @@ Exit readCases(const QString &path, QList<run::Case> &cases)
     return Exit::Finito;
 }
 
-// Writes the JUnit file of the grades.
+// Whether path names one of this process's own open files (/dev/stdout,
+// /dev/fd/1, /proc/self/fd/1): written in place, never replaced.
+bool isOwnStream(const QString &path)
+{
+    const QByteArray name = pathBytes(path);
+    char target[4096];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target - 1);
+    const QByteArray resolved = n > 0 ? QByteArray(target, n) : name;
+    for (const QByteArray &prefix : {QByteArray("/dev/fd/"), QByteArray("/proc/self/fd/"), QByteArray("/dev/std")}) {
+        if (name.startsWith(prefix) || resolved.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Writes all of bytes to fd.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Writes the JUnit file of the grades: a regular file (or a new one) is
+// replaced as one step, as before; a terminal, a device such as /dev/null,
+// a pipe, or the run's own standard output is written into as it is; a
+// folder, a socket or a block device is refused and left alone.
 Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
 {
-    QSaveFile file(path);
     const QByteArray xml = run::junitXml(grades);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-        say(QStringLiteral("impossibile scrivere il file JUnit ") + run::quoted(path) + QStringLiteral(": ")
-            + file.errorString());
+    const auto failed = [&](const QString &why) {
+        say(QStringLiteral("impossibile scrivere il file JUnit ") + run::quoted(path) + QStringLiteral(": ") + why);
         return Exit::CannotSave;
+    };
+    struct stat status {};
+    const bool there = ::stat(pathBytes(path).constData(), &status) == 0;
+    const bool inPlace = there && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)
+                                   || (S_ISREG(status.st_mode) && isOwnStream(path)));
+    if (inPlace) {
+        const int fd = ::open(pathBytes(path).constData(),
+                              O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_APPEND : 0));
+        if (fd < 0)
+            return failed(systemReason(errno));
+        const bool ok = writeAll(fd, xml);
+        const int error = errno;
+        if (::close(fd) != 0 && ok)
+            return failed(systemReason(errno));
+        return ok ? Exit::Finito : failed(systemReason(error));
     }
+    if (there && !S_ISREG(status.st_mode))
+        return failed(notRegularReason(status.st_mode));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
+        return failed(file.errorString());
     return Exit::Finito;
 }
 
@@ -188,8 +281,7 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         Form1 loaded(ui, environment);
         const LoadOutcome read = loadProgram(loaded, program, options.start);
         if (!read.programLoaded) {
-            grade.unreadable = QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
-                               + QStringLiteral(": manca o non e' un file di testo");
+            grade.unreadable = loadProblem(program, read);
             say(grade.unreadable);
             for (const run::Case &c : cases)
                 grade.results.append({c, std::nullopt, QString(), false});
@@ -199,8 +291,12 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
                 Form1 form = loaded;
                 writeInput(form, options.blank, c.input);
                 const RunOutcome result = form.runPresses(options.presses(), runOptions);
-                const run::CaseResult judged = run::judge(c, run::makeReport(form, result, options.blank));
+                const run::Report report = run::makeReport(form, result, options.blank);
+                const run::CaseResult judged = run::judge(c, report);
                 print(run::caseLine(judged));
+                if (report.tapeTooLong())
+                    say(QStringLiteral("macchina ") + run::quoted(program) + QStringLiteral(", riga ")
+                        + QString::number(c.line) + QStringLiteral(": ") + run::tapeTooLongMessage(report));
                 grade.results.append(judged);
                 if (!judged.passed)
                     status = run::worse(status, Exit::CaseWrong);
@@ -232,13 +328,11 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
     Form1 loaded(ui, environment);
     const LoadOutcome read = loadProgram(loaded, program, options.start);
     if (!read.programLoaded) {
-        say(QStringLiteral("impossibile leggere il programma ") + run::quoted(program)
-            + QStringLiteral(": manca o non e' un file di testo"));
+        say(loadProblem(program, read));
         return Exit::Unreadable;
     }
     if (!read.ok() && options.inputs.isEmpty()) {
-        say(QStringLiteral("impossibile leggere il nastro del programma ") + run::quoted(program)
-            + QStringLiteral(": il file .nas accanto manca o e' incompleto, o il nome non finisce in \".pro\""));
+        say(loadProblem(program, read));
         return Exit::Unreadable;
     }
 
@@ -275,11 +369,20 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         print(options.json ? run::jsonLine(report) : run::textLine(report));
         if (!flushOutput())
             return Exit::CannotWrite;
-        const QString message = run::explainEnd(form, result, options.maxSteps);
+        const QString message = report.tapeTooLong() ? run::tapeTooLongMessage(report)
+                                                      : run::explainEnd(form, result, options.maxSteps);
         if (!message.isEmpty())
             say(input ? QStringLiteral("ingresso ") + run::quoted(*input) + QStringLiteral(": ") + message
                       : message);
         status = run::worse(status, run::outcomeStatus(report.outcome));
+        if (report.tapeTooLong()) {
+            status = run::worse(status, Exit::RunFailed);
+            if (options.savePath) {
+                say(QStringLiteral("salvataggio in ") + run::quoted(*options.savePath)
+                    + QStringLiteral(" non riuscito: il nastro e' troppo lungo per un file che LOAD legga"));
+                return Exit::CannotSave;
+            }
+        }
 
         if (options.savePath) {
             const SaveOutcome saved = form.saveMachine(*options.savePath);
@@ -318,7 +421,12 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setApplicationName(QStringLiteral("zelvo-run"));
 
-    const run::Request request = run::readOptions(QCoreApplication::arguments());
+    // The arguments as their bytes: a file name that is no UTF-8 still
+    // names its file.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(pathFromBytes(QByteArray(argv[i])));
+    const run::Request request = run::readOptions(arguments);
     switch (request.kind) {
     case run::Request::Kind::BadUsage:
         return usageError(request.mistake);
@@ -330,6 +438,8 @@ int main(int argc, char *argv[])
         break;
     }
     const run::Options &options = request.options;
+    for (const QString &warning : request.warnings)
+        say(warning);
 
     QList<run::Case> cases;
     if (options.casesPath) {

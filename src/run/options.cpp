@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include "app/form1.h"
+#include "files/safefile.h"
 #include "output.h"
 
 #include <QCommandLineOption>
@@ -13,7 +14,7 @@ namespace zelvo::run {
 
 const char *const helpText =
     "Uso: zelvo-run [opzioni] PROGRAMMA.pro\n"
-    "     zelvo-run --cases CASI.txt [opzioni] PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
+    "     zelvo-run --cases CASI.txt [opzioni] -- PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
     "\n"
     "Esegue la macchina di Turing salvata in PROGRAMMA.pro (con il nastro\n"
     "PROGRAMMA.nas) come farebbe il simulatore premendo RUN finche' la\n"
@@ -65,12 +66,31 @@ const char *const helpText =
 
 namespace {
 
+// The argument that gave an option's name, as it was typed ("-x.pro" for the
+// name "x.pro"), without a value after "="; the name with two dashes when
+// none is found.
+QString typedOption(const QStringList &arguments, const QString &name)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : argument.startsWith(u'-') ? 1 : 0;
+        if (dashes == 0)
+            continue;
+        const QString typed = argument.section(u'=', 0, 0);
+        if (typed.mid(dashes) == name)
+            return typed;
+    }
+    return QStringLiteral("--") + name;
+}
+
 // The option parser's own complaints, in Italian.
-QString parserError(const QCommandLineParser &parser)
+QString parserError(const QCommandLineParser &parser, const QStringList &arguments)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("opzione sconosciuta: ") + unknown.first();
+        return QStringLiteral("opzione sconosciuta: ") + quoted(typedOption(arguments, unknown.first()));
     static const QRegularExpression quotedName(QStringLiteral("'([^']*)'"));
     const QString text = parser.errorText();
     const QString name = quotedName.match(text).captured(1);
@@ -95,6 +115,16 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 low, qint64 high)
     if (!ok || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+// text with each byte that was no UTF-8 as U+FFFD.
+QString withoutEscapes(QString text)
+{
+    for (QChar &c : text) {
+        if (escapedByte(c.unicode()))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 Request mistake(const QString &why)
@@ -132,7 +162,7 @@ Request readOptions(const QStringList &arguments)
                        storiaOption, passiOption, diagrammaOption});
 
     if (!parser.parse(arguments))
-        return mistake(parserError(parser));
+        return mistake(parserError(parser, arguments));
     Request request;
     if (parser.isSet(helpOption)) {
         request.kind = Request::Kind::Help;
@@ -220,6 +250,44 @@ Request readOptions(const QStringList &arguments)
     options.diagrammaPath = single(diagrammaOption);
     if (options.diagrammaPath && options.diagrammaPath->isEmpty())
         return mistake(QStringLiteral("--diagramma vuole il nome del file"));
+
+    // Names of files are kept as their bytes; any other text is text, and
+    // a byte of the command line that is no UTF-8 stands there as U+FFFD,
+    // as the system would give it.
+    for (QString &input : options.inputs)
+        input = withoutEscapes(input);
+    if (options.start.state)
+        options.start.state = withoutEscapes(*options.start.state);
+    options.blank = withoutEscapes(options.blank);
+
+    // A file named like an option among the files graded ("--state=X.pro"
+    // in a class's folder) is read as an option: after the first program
+    // file, anything that looks like one is told, with the way out.
+    const QStringList valued{QStringLiteral("steps"), QStringLiteral("max-steps"), QStringLiteral("head"),
+                             QStringLiteral("state"), QStringLiteral("input"),     QStringLiteral("blank"),
+                             QStringLiteral("save"),  QStringLiteral("cases"),     QStringLiteral("junit"),
+                             QStringLiteral("storia"), QStringLiteral("passi"),    QStringLiteral("diagramma")};
+    bool programSeen = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        const bool looksLikeOption = argument.size() > 1 && argument.startsWith(u'-');
+        if (!looksLikeOption) {
+            programSeen = true;
+            continue;
+        }
+        if (programSeen) {
+            request.warnings.append(QStringLiteral("l'argomento ") + quoted(argument)
+                                    + QStringLiteral(" dopo il primo file di programma e' letto come un'opzione; "
+                                                     "per i nomi di file che iniziano con - scrivere -- prima "
+                                                     "dei file"));
+        }
+        // The value of "--name value" is no program file.
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (!name.contains(u'=') && valued.contains(name))
+            ++i;
+    }
     return request;
 }
 

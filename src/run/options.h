@@ -42,9 +42,11 @@ struct Request {
     Kind kind = Kind::Run;
     Options options;  // Run: the options
     QString mistake;  // BadUsage: what is wrong, in a line
+    QStringList warnings; // Run: what looks wrong but is done as asked, a line each
 };
 
-// arguments as QCoreApplication::arguments() gives them, the program first.
+// arguments as the command line gives them, the program first; names that
+// are no UTF-8 hold their bytes as pathFromBytes() keeps them.
 Request readOptions(const QStringList &arguments);
 
 // The text of --help, ending with a line break.

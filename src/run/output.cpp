@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/numbers.h"
 #include "outcomes.h"
+#include "files/safefile.h"
 
 namespace zelvo::run {
 
@@ -23,6 +24,11 @@ bool isControl(char32_t code)
 // Plane is one character, as in a cell.
 bool plain(const QString &value)
 {
+    // A byte of a file name that is no UTF-8 is shown as the byte.
+    for (const QChar c : value) {
+        if (escapedByte(c.unicode()))
+            return false;
+    }
     for (const char32_t code : QStringView(value).toUcs4()) {
         if (!QChar::isPrint(code) || QChar::isSpace(code) || code == U'"' || code == U'\\')
             return false;
@@ -37,7 +43,8 @@ QString jsonNumber(const std::optional<int> &value)
 
 // value between double quotes, with backslash escapes for the quote, the
 // backslash, tab, CR and LF; other control characters (C0, DEL and C1) as
-// \xHH in the text lines or \uHHHH in JSON.
+// \xHH in the text lines or \uHHHH in JSON. A byte of a file name that is
+// no UTF-8 is \xHH in the text lines too, the byte itself.
 QString escaped(const QString &value, bool json)
 {
     QString out = QStringLiteral("\"");
@@ -49,7 +56,9 @@ QString escaped(const QString &value, bool json)
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\n': out += QStringLiteral("\\n"); break;
         default:
-            if (isControl(c.unicode()))
+            if (const std::optional<unsigned char> byte = escapedByte(c.unicode()); byte && !json)
+                out += QStringLiteral("\\x") + hex(*byte, 2);
+            else if (isControl(c.unicode()))
                 out += json ? QStringLiteral("\\u") + hex(c.unicode(), 4) : QStringLiteral("\\x") + hex(c.unicode(), 2);
             else
                 out += c;
@@ -80,6 +89,8 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
     report.state = form.Text6;
     report.head = QString::number(form.head());
     report.steps = result.steps;
+    for (const QString &cell : form.tape.cells())
+        report.tapeLength += cell.size();
     report.counter = plainNumber(parseNumber(form.Text7));
 
     auto isBlank = [&](int cell) {
@@ -101,6 +112,33 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
     return report;
 }
 
+bool Report::tapeTooLong() const
+{
+    return tapeLength > runTapeLimit;
+}
+
+QString tapeTooLongMessage(const Report &report)
+{
+    return QStringLiteral("ERRORE: il nastro supera ") + QString::number(runTapeLimit)
+           + QStringLiteral(" caratteri in tutto (ne ha ") + QString::number(report.tapeLength)
+           + QStringLiteral(" dopo ") + QString::number(report.steps)
+           + QStringLiteral(" passi): una regola scrive simboli troppo lunghi");
+}
+
+TapeText tapeText(const QStringList &cells)
+{
+    TapeText text;
+    for (const QString &cell : cells) {
+        text.length += cell.size();
+        if (text.text.size() < tapeTextLimit) {
+            const QString part = cell.left(tapeTextLimit - text.text.size());
+            text.text += part;
+            text.cells.append(part);
+        }
+    }
+    return text;
+}
+
 QString textLine(const Report &report)
 {
     QStringList fields;
@@ -118,7 +156,10 @@ QString textLine(const Report &report)
     } else {
         fields << QStringLiteral("inizio=-") << QStringLiteral("fine=-");
     }
-    fields << QStringLiteral("nastro=") + quoted(report.cells.join(QString()));
+    const TapeText tape = tapeText(report.cells);
+    fields << QStringLiteral("nastro=") + quoted(tape.text);
+    if (tape.cut())
+        fields << QStringLiteral("nastro_tagliato=") + QString::number(tape.length);
     return fields.join(u' ');
 }
 
@@ -127,8 +168,9 @@ QString jsonLine(const Report &report)
     QStringList fields;
     if (report.input)
         fields << QStringLiteral("\"ingresso\":") + jsonString(*report.input);
+    const TapeText tape = tapeText(report.cells);
     QStringList cells;
-    for (const QString &cell : report.cells)
+    for (const QString &cell : tape.cells)
         cells << jsonString(cell);
     fields << QStringLiteral("\"esito\":") + jsonString(outcomeWord(report.outcome))
            << QStringLiteral("\"codice\":") + QString::number(int(outcomeStatus(report.outcome)))
@@ -139,8 +181,10 @@ QString jsonLine(const Report &report)
            << QStringLiteral("\"contatore\":") + report.counter
            << QStringLiteral("\"inizio\":") + jsonNumber(report.first)
            << QStringLiteral("\"fine\":") + jsonNumber(report.last)
-           << QStringLiteral("\"nastro\":") + jsonString(report.cells.join(QString()))
+           << QStringLiteral("\"nastro\":") + jsonString(tape.text)
            << QStringLiteral("\"celle\":[") + cells.join(u',') + u']';
+    if (tape.cut())
+        fields << QStringLiteral("\"nastro_tagliato\":") + QString::number(tape.length);
     return u'{' + fields.join(u',') + u'}';
 }
 

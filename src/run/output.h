@@ -25,10 +25,39 @@ struct Report {
     std::optional<int> first;       // leftmost cell that is not blank
     std::optional<int> last;        // rightmost cell that is not blank
     QStringList cells;              // the cells from first to last
+    qsizetype tapeLength = 0;       // characters on the whole tape, all cells together
+
+    // Past runTapeLimit the run counts as failed: see below.
+    bool tapeTooLong() const;
 };
+
+// The most text a run may leave on the tape, all cells together, in
+// characters: some 1600 times what 10000 one-character cells hold. A rule may
+// write a symbol of any length (the cells share it, so the run itself holds
+// little memory); a run that leaves more ends as an error of its own, its
+// result line cut, and is never saved, so that nothing after it has to
+// hold gigabytes.
+constexpr qsizetype runTapeLimit = qsizetype(16) * 1024 * 1024;
+
+// What standard error says of a run past runTapeLimit.
+QString tapeTooLongMessage(const Report &report);
 
 // A cell counts as blank when it holds the blank character or nothing.
 Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank);
+
+// The tape of a result line: its text as far as tapeTextLimit characters, the
+// cells that text is made of (the last one cut where the text ends), and
+// the length of the whole text. A line of a tape of one-character cells is
+// never cut; one of symbols a rule made very long is, and says so
+// (nastro_tagliato= with the whole length).
+constexpr qsizetype tapeTextLimit = 20000;
+struct TapeText {
+    QString text;
+    QStringList cells;
+    qsizetype length = 0;
+    bool cut() const { return length > text.size(); }
+};
+TapeText tapeText(const QStringList &cells);
 
 // One line, without its line break.
 QString textLine(const Report &report);

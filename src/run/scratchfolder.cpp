@@ -18,16 +18,36 @@ namespace {
 std::array<char, 4096> scratchFile{};
 std::array<char, 4096> scratchDir{};
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a process unless handled: those sent to end it, the
+// timers and the user signal no one here answers, the limits of the system,
+// and the crashes.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,  SIGABRT, SIGFPE,  SIGILL,
+                                 SIGPIPE};
+
+// Exit status of a write that failed (EX_IOERR), as a closed pipe ends the run.
+constexpr int writeFailed = 74;
 
 extern "C" void removeAndEnd(int signal)
 {
     ::unlink(scratchFile.data());
     ::rmdir(scratchDir.data());
+    if (signal == SIGPIPE) {
+        // The reader of standard output went away (zelvo-run ... | head -1):
+        // a failed write, told as every other one is.
+        static const char message[] =
+            "zelvo-run: impossibile scrivere sullo standard output: chi leggeva ha chiuso la pipe\n";
+        (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(writeFailed);
+    }
     // The handler was reset on entry: the signal now ends the process as it
     // would have without us, and the parent sees which signal it was.
     ::raise(signal);
 }
+
+// A stack of its own for the handler, so that it also runs when the run's
+// stack is what overflowed.
+alignas(16) std::array<char, 64 * 1024> handlerStack{};
 
 bool copyPath(std::array<char, 4096> &to, const QString &path)
 {
@@ -42,9 +62,15 @@ bool copyPath(std::array<char, 4096> &to, const QString &path)
 // script) stays ignored.
 void handleEndingSignals(bool on)
 {
+    if (on) {
+        stack_t stack {};
+        stack.ss_sp = handlerStack.data();
+        stack.ss_size = handlerStack.size();
+        ::sigaltstack(&stack, nullptr);
+    }
     struct sigaction action {};
     action.sa_handler = on ? removeAndEnd : SIG_DFL;
-    action.sa_flags = on ? int(SA_RESETHAND | SA_NODEFER) : 0;
+    action.sa_flags = on ? int(SA_RESETHAND | SA_NODEFER | SA_ONSTACK) : 0;
     sigemptyset(&action.sa_mask);
     for (const int signal : endingSignals) {
         struct sigaction before {};

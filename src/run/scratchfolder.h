@@ -7,8 +7,11 @@ namespace zelvo::run {
 
 // The folder of this run alone, where the parse writes its scratch file
 // "stati", so that runs started side by side never read each other's tables.
-// It is removed when the run ends, whether it returns or is ended by SIGINT,
-// SIGTERM or SIGHUP.
+// It is removed when the run ends, whether it returns, is ended by a signal
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+// SIGXFSZ, SIGVTALRM, SIGPROF) or crashes (SIGSEGV, SIGBUS, SIGABRT, SIGFPE,
+// SIGILL). SIGPIPE, the reader of standard output gone, ends the run as a
+// failed write does: exit status 74.
 class ScratchFolder {
 public:
     ScratchFolder();

@@ -552,6 +552,11 @@ private slots:
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+        QTest::newRow("SIGALRM") << int(SIGALRM);
+        QTest::newRow("SIGUSR1") << int(SIGUSR1);
+        QTest::newRow("SIGXCPU") << int(SIGXCPU);
+        QTest::newRow("SIGSEGV, as a crash") << int(SIGSEGV);
     }
 
     void privateFolderGoesOnSignal()
