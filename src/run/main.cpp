@@ -120,6 +120,7 @@ private:
 // asked for.
 LoadOutcome loadProgram(Form1 &form, const QString &program, const run::Start &start)
 {
+    form.history.setRecording(false);  // nothing here takes a change back
     form.Form_Load();
     form.HScroll2_Change(start.steps);
     const LoadOutcome read = form.loadMachine(program);

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/numbers.h"
+#include "machine/sametext.h"
 #include "outcomes.h"
 #include "files/safefile.h"
 
@@ -95,7 +96,7 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
 
     auto isBlank = [&](int cell) {
         const QString &text = form.tape[cell];
-        return text.isEmpty() || text == blank;
+        return text.isEmpty() || sameText(text, blank);  // ERASE's cells share the blank's characters
     };
     int first = Tape::firstCell;
     while (first <= Tape::lastCell && isBlank(first))

@@ -3,8 +3,7 @@
 // files, journals made up by someone else, names that are not UTF-8, and
 // saves of one pair running side by side.
 
-#include "app/form1.h"
-#include "fakeui.h"
+#include "machinefixture.h"
 #include "files/safefile.h"
 
 #include <QCryptographicHash>
@@ -22,7 +21,7 @@
 #include <unistd.h>
 
 using namespace zelvo;
-using zelvo::test::FakeUi;
+using namespace zelvo::test;
 
 namespace {
 
@@ -86,17 +85,6 @@ QByteArray journal(const QByteArray &programName, const char *programWord, const
     return "Zelvo Pro: salvataggio in corso\nprogramma " + programName + ' ' + programWord + ' ' + programSum
            + "\nnastro " + tapeName + ' ' + tapeWord + ' ' + tapeSum + "\nfine\n";
 }
-
-// A started window with its fake dialogs.
-struct Window {
-    FakeUi ui;
-    std::unique_ptr<Form1> form;
-    explicit Window(Environment environment = Environment::system())
-        : form(std::make_unique<Form1>(ui, std::move(environment)))
-    {
-        form->Form_Load();
-    }
-};
 
 const QByteArray aliceProgram = "1,0,1,stop\r\nfine\r\n";
 
@@ -164,8 +152,8 @@ private slots:
             makeLink(dir.filePath("altro.txt"), path);
         const QStringList before = entries(dir.path());
 
-        Window m;
-        const LoadOutcome outcome = m.form->loadMachine(dir.filePath("m.pro"));
+        StartedForm m;
+        const LoadOutcome outcome = m.form.loadMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, failure);
         QCOMPARE(outcome.file, path);
         QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
@@ -182,9 +170,9 @@ private slots:
         writeBytes(dir.filePath("m.pro"), aliceProgram);
         writeBytes(dir.filePath("m.nas"), uniformTape('1'));
         makeFifo(dir.filePath("m.pro.giornale"));
-        Window m;
-        m.form->Text2 = QStringLiteral("2,0,0,stop");
-        const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
+        StartedForm m;
+        m.form.Text2 = QStringLiteral("2,0,0,stop");
+        const SaveOutcome outcome = m.form.saveMachine(dir.filePath("m.pro"));
         QCOMPARE(outcome.failure, SaveOutcome::Failure::WriteFailed);
         QCOMPARE(outcome.file, dir.filePath("m.pro.giornale"));
         QVERIFY2(outcome.reason.contains(QStringLiteral("FIFO")), qPrintable(outcome.reason));
@@ -212,9 +200,9 @@ private slots:
         writeBytes(dir.filePath("m.pro"), aliceProgram);
         writeBytes(dir.filePath("m.nas"), uniformTape('1'));
         makeLink(victim, dir.filePath(name));
-        Window m;
-        m.form->Text2 = QStringLiteral("2,0,0,stop");
-        const SaveOutcome outcome = m.form->saveMachine(dir.filePath("m.pro"));
+        StartedForm m;
+        m.form.Text2 = QStringLiteral("2,0,0,stop");
+        const SaveOutcome outcome = m.form.saveMachine(dir.filePath("m.pro"));
         QVERIFY2(outcome.ok(), qPrintable(outcome.file + ": " + outcome.reason));
         QCOMPARE(readBytes(victim), QByteArray("da non toccare"));
         QCOMPARE(readBytes(dir.filePath("m.pro")), QByteArray("2,0,0,stop\r\n"));
@@ -246,10 +234,10 @@ private slots:
         }
         Environment environment = Environment::system();
         environment.scratchFolder = dir.path();
-        Window m(environment);
-        m.form->Text2 = QStringLiteral("1,0,1,stop\r\nfine");
-        m.form->Command1_Click();
-        QCOMPARE(m.form->Text5, QString());  // the press failed before any step
+        StartedForm m(environment);
+        m.form.Text2 = QStringLiteral("1,0,1,stop\r\nfine");
+        m.form.Command1_Click();
+        QCOMPARE(m.form.Text5, QString());  // the press failed before any step
         QCOMPARE(m.ui.messages.size(), 1);
         QCOMPARE(readBytes(victim), kind == "link" ? QByteArray("da non toccare") : QByteArray("<missing>"));
     }
@@ -282,9 +270,9 @@ private slots:
         }
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        Window m;
-        m.form->Text2 = QStringLiteral("2,0,0,stop");
-        const SaveOutcome outcome = m.form->saveMachine(program);
+        StartedForm m;
+        m.form.Text2 = QStringLiteral("2,0,0,stop");
+        const SaveOutcome outcome = m.form.saveMachine(program);
         QVERIFY2(outcome.ok(), qPrintable(outcome.file + ": " + outcome.reason));
         QCOMPARE(readBytes(program), QByteArray("2,0,0,stop\r\n"));
         QCOMPARE(int(modeOf(program)), programMode >= 0 ? programMode : int(0666 & ~mask));
@@ -408,15 +396,15 @@ private slots:
         const QStringList before = entries(folder);
 
         for (const bool save : {false, true}) {
-            Window m;
+            StartedForm m;
             if (save) {
-                m.form->Text2 = QStringLiteral("3,0,0,stop");
-                const SaveOutcome outcome = m.form->saveMachine(folder + "/alice.pro");
+                m.form.Text2 = QStringLiteral("3,0,0,stop");
+                const SaveOutcome outcome = m.form.saveMachine(folder + "/alice.pro");
                 QCOMPARE(outcome.failure, SaveOutcome::Failure::WriteFailed);
                 QCOMPARE(outcome.file, folder + '/' + journalName);
                 QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
             } else {
-                const LoadOutcome outcome = m.form->loadMachine(folder + "/alice.pro");
+                const LoadOutcome outcome = m.form.loadMachine(folder + "/alice.pro");
                 QCOMPARE(outcome.failure, LoadOutcome::Failure::InterruptedSave);
                 QCOMPARE(outcome.file, folder + '/' + journalName);
                 QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
@@ -442,17 +430,17 @@ private slots:
         const QString program = pathFromBytes(folder + "/C\xe0rlo.pro");
         QCOMPARE(pathBytes(program), folder + "/C\xe0rlo.pro");
         {
-            Window m;
-            m.form->Text2 = QStringLiteral("2,0,0,stop");
-            const SaveOutcome outcome = m.form->saveMachine(program);
+            StartedForm m;
+            m.form.Text2 = QStringLiteral("2,0,0,stop");
+            const SaveOutcome outcome = m.form.saveMachine(program);
             QVERIFY2(outcome.ok(), qPrintable(outcome.reason));
         }
         QCOMPARE(::access(folder + "/C\xe0rlo.pro", R_OK), 0);
         QCOMPARE(::access(folder + "/C\xe0rlo.nas", R_OK), 0);
-        Window m;
-        const LoadOutcome outcome = m.form->loadMachine(program);
+        StartedForm m;
+        const LoadOutcome outcome = m.form.loadMachine(program);
         QVERIFY2(outcome.ok(), qPrintable(outcome.reason));
-        QCOMPARE(m.form->Text2, QStringLiteral("2,0,0,stop\r\n"));
+        QCOMPARE(m.form.Text2, QStringLiteral("2,0,0,stop\r\n"));
         // The temporary folder cannot remove names it cannot decode.
         for (const char *name : {"/C\xe0rlo.pro", "/C\xe0rlo.nas"})
             QCOMPARE(::unlink(folder + name), 0);

@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -15,64 +15,23 @@
 #include <memory>
 
 using namespace zelvo;
+using namespace zelvo::test;
 
 // The menu "Macchina" on the real window: the block-moving example typed in
 // and run to the end with F5, taken back with Alt+Backspace and done again
 // with Shift+Alt+Backspace; Esc stops a machine that never halts.
-class TestMachineMenu : public QObject {
+class TestMachineMenu : public QObject, public WindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder_;   // the scratch file "stati" lands here
-    QString previousFolder_;
-    std::unique_ptr<MainWindow> window_;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        T *widget = window_->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-
-    QLineEdit *cell(int k) { return control<QLineEdit>(QStringLiteral("Text1(%1)").arg(k)); }
-    QString text(const QString &name) { return control<QLineEdit>(name)->text(); }
-    QAction *item(const QString &name) { return control<QAction>(name); }
-
-    void typeTable(const QStringList &rules)
-    {
-        auto *table = control<QPlainTextEdit>(QStringLiteral("Text2"));
-        table->setFocus();
-        table->selectAll();
-        QTest::keyClick(table, Qt::Key_Delete);
-        for (const QString &rule : rules) {
-            QTest::keyClicks(table, rule);
-            QTest::keyClick(table, Qt::Key_Return);
-        }
-    }
-
     bool runEnded()
     {
         return QTest::qWaitFor([this] { return !window_->form().runToEnd.active; }, 20'000);
     }
 
 private slots:
-    void initTestCase()
-    {
-        previousFolder_ = QDir::currentPath();
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanupTestCase()
-    {
-        window_.reset();
-        QDir::setCurrent(previousFolder_);
-    }
+    void initTestCase() { QVERIFY(showWindow()); }
+    void cleanupTestCase() { window_.reset(); }
 
     // The menu stands left of "Supporto"; its items are named by their
     // captions, and Annulla and Ripeti are off while there is nothing to

@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -11,44 +11,16 @@
 #include <memory>
 
 using namespace zelvo;
+using namespace zelvo::test;
 
 // RUN on the real window: the block-moving example typed in by hand, the
 // tape typed into the cell boxes and committed, one press of 10 steps.
-class TestRunWindow : public QObject {
+class TestRunWindow : public QObject, public WindowFixture {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;   // the scratch file "stati" lands here
-    QString previousFolder_;
-    std::unique_ptr<MainWindow> window_;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        T *widget = window_->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-
-    QLineEdit *cell(int k) { return control<QLineEdit>(QStringLiteral("Text1(%1)").arg(k)); }
-
 private slots:
-    void initTestCase()
-    {
-        previousFolder_ = QDir::currentPath();
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanupTestCase()
-    {
-        window_.reset();
-        QDir::setCurrent(previousFolder_);
-    }
+    void initTestCase() { QVERIFY(showWindow()); }
+    void cleanupTestCase() { window_.reset(); }
 
     void workedExampleRunsToFinito()
     {

@@ -241,6 +241,7 @@ private:
     Ui &ui_;
     Environment environment_;
     CompiledTable compiled_;         // the rule table as the stepper reads it
+    TapeNumbers tapeNumbers_;        // the tape as symbol numbers of compiled_, from the last batch
     // The position, and the box texts it was last written as or read from.
     // Text put into the boxes from outside the program (as tests do) is
     // read once, when the position is next needed.

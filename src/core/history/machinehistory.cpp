@@ -170,7 +170,7 @@ void MachineHistory::Record::apply(Machine &machine, bool forward) const
 MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
 MachineHistory::MachineHistory(const MachineHistory &other)
-    : depth_(other.depth_), open_(other.open_), done_(other.done_), undone_(other.undone_),
+    : depth_(other.depth_), recording_(other.recording_), open_(other.open_), done_(other.done_), undone_(other.undone_),
       limit_(other.limit_), used_(other.used_), seen_(other.seen_), seenRewrites_(other.seenRewrites_),
       compareAll_(true)
 {
@@ -179,6 +179,7 @@ MachineHistory::MachineHistory(const MachineHistory &other)
 MachineHistory &MachineHistory::operator=(const MachineHistory &other)
 {
     depth_ = other.depth_;
+    recording_ = other.recording_;
     open_ = other.open_;
     done_ = other.done_;
     undone_ = other.undone_;
@@ -251,9 +252,23 @@ void MachineHistory::syncSeen(Form1 &form)
     seen_.boxes = form.machineBoxes();
 }
 
+void MachineHistory::setRecording(bool on)
+{
+    if (on == recording_)
+        return;
+    recording_ = on;
+    done_.clear();
+    undone_.clear();
+    used_ = 0;
+    seen_ = Machine();
+    if (!on)
+        seen_.tape.clear();
+    compareAll_ = true;
+}
+
 void MachineHistory::begin(Form1 &form)
 {
-    if (depth_++ > 0)
+    if (depth_++ > 0 || !recording_)
         return;
     syncSeen(form);
     open_ = std::make_shared<Record>();
@@ -265,7 +280,7 @@ void MachineHistory::begin(Form1 &form)
 
 void MachineHistory::end(Form1 &form)
 {
-    if (depth_ == 0 || --depth_ > 0)
+    if (depth_ == 0 || --depth_ > 0 || !recording_)
         return;
     const std::shared_ptr<Record> record = std::move(open_);
     const std::vector<QString> &tape = form.tape.cells();

@@ -47,6 +47,11 @@ public:
     void end(Form1 &form);
     bool changing() const { return depth_ > 0; }
 
+    // A history that does not record (zelvo-run, which has no Annulla)
+    // keeps no records and no copy of the machine; changes still nest.
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
+
     bool canUndo() const { return depth_ == 0 && !done_.empty(); }
     bool canRedo() const { return depth_ == 0 && !undone_.empty(); }
     bool undo(Form1 &form);   // false when there is nothing to undo or a change is under way
@@ -71,6 +76,7 @@ private:
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
+    bool recording_ = true;
     std::shared_ptr<Record> open_;         // the outermost change under way
     std::deque<std::shared_ptr<const Record>> done_;   // what Annulla takes back, the newest last
     std::vector<std::shared_ptr<const Record>> undone_; // what Ripeti does again, the next last

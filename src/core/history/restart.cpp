@@ -13,7 +13,7 @@ namespace zelvo {
 
 Form1::MachineMark Form1::machineMark() const
 {
-    return {tape.changes(), position(), Text6, Text7};
+    return {tape.revision(), position(), Text6, Text7};
 }
 
 Form1::RunScope::RunScope(Form1 &form) : form_(form)

@@ -1,5 +1,7 @@
 #include "machine/stepper.h"
 
+#include <atomic>
+
 namespace zelvo {
 
 namespace {
@@ -49,6 +51,14 @@ void CompiledTable::update(const RuleTable &rules, int total)
     ruleSymbols_ = symbolCount();
     for (const Slot &rule : rules_)
         intern(symbolIds_, symbolTexts_, rule[2]);
+    unitIds_.fill(symbolCount());
+    for (quint32 id = 0; id < symbolCount(); ++id) {
+        const QString &text = symbolTexts_[id];
+        if (text.size() == 1 && text.front().unicode() < unitIds_.size())
+            unitIds_[text.front().unicode()] = id;
+    }
+    static std::atomic<quint64> compiles{0};
+    generation_ = ++compiles;
 
     const std::size_t entries = std::size_t(ruleStates_ + 1) * columns();
     actions_.assign(entries, Action{});

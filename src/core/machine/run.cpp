@@ -125,16 +125,38 @@ private:
 // the state as a number, taken from the form once and put back once. Texts
 // on the tape that the table does not know get numbers of their own, from
 // symbolCount() on; a current state the table does not know has the number
-// stateCount().
+// stateCount(). The numbers are kept for the next batch (TapeNumbers): a
+// tape that did not change since and a table not compiled again are not
+// numbered again.
 class NumberMachine {
 public:
-    NumberMachine(Form1 &form, const CompiledTable &table, const RunOptions &options, RunOutcome &outcome)
-        : form_(form), table_(table), options_(options), outcome_(outcome)
+    NumberMachine(Form1 &form, const CompiledTable &table, TapeNumbers &kept, const RunOptions &options,
+                  RunOutcome &outcome)
+        : form_(form), table_(table), kept_(kept), options_(options), outcome_(outcome)
     {
         state_ = table.stateId(form.Text6);
-        cells_.resize(Tape::cellCount);
-        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
-            cells_[std::size_t(cell)] = quint16(symbolId(form.tape[cell]));
+        if (kept.tapeRevision == form.tape.revision() && kept.tableGeneration == table.generation()
+            && kept.cells.size() == std::size_t(Tape::cellCount)) {
+            cells_ = std::move(kept.cells);
+            extraTexts_ = std::move(kept.extraTexts);
+        } else {
+            cells_.resize(Tape::cellCount);
+            const std::vector<QString> &tape = form.tape.cells();
+            // Cells written together (ERASE, a load) share their texts'
+            // characters: a cell that shares them with the one before has
+            // its number.
+            const QString *previous = &tape[0];
+            quint16 id = quint16(symbolId(*previous));
+            cells_[0] = id;
+            for (std::size_t cell = 1; cell < cells_.size(); ++cell) {
+                const QString &text = tape[cell];
+                if (text.constData() != previous->constData() || text.size() != previous->size())
+                    id = quint16(symbolId(text));
+                cells_[cell] = id;
+                previous = &text;
+            }
+        }
+        kept.tapeRevision = 0;
         // At most 255 + 255 + 10001 symbols: they fit the cells' 16 bits.
         head_ = startHead_ = form.head();
         breaks_ = options.breakpoints.any();
@@ -176,6 +198,16 @@ private:
         const quint32 known = table_.symbolId(text);
         if (known < table_.symbolCount())
             return known;
+        if (text.size() == 1 && text.front().unicode() < extraUnits_.size()) {
+            // A one-unit text numbered by its unit: the number plus one, 0
+            // while it has none.
+            quint32 &id = extraUnits_[text.front().unicode()];
+            if (id == 0) {
+                id = table_.symbolCount() + quint32(extraTexts_.size()) + 1;
+                extraTexts_.push_back(text);
+            }
+            return id - 1;
+        }
         const auto found = extraIds_.constFind(text);
         if (found != extraIds_.constEnd())
             return *found;
@@ -200,9 +232,11 @@ private:
 
     Form1 &form_;
     const CompiledTable &table_;
+    TapeNumbers &kept_;
     const RunOptions &options_;
     RunOutcome &outcome_;
 
+    std::array<quint32, 256> extraUnits_{};
     QHash<QString, quint32> extraIds_;
     std::vector<QString> extraTexts_;
     std::vector<quint16> cells_;
@@ -372,7 +406,11 @@ void NumberMachine::store()
     if (state_ < table_.stateCount())
         form_.Text6 = table_.stateText(state_);
     if (outcome_.steps > 0) {
-        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+        // Each step writes the head cell and moves the head by one cell at
+        // most: the cells written lie within that many cells of the start.
+        const qint64 first = std::max<qint64>(Tape::firstCell, startHead_ - outcome_.steps);
+        const qint64 last = std::min<qint64>(Tape::lastCell, startHead_ + outcome_.steps);
+        for (qint64 cell = first; cell <= last; ++cell)
             form_.tape.set(cell, symbolText(cells_[std::size_t(cell)]));
     }
 
@@ -392,6 +430,11 @@ void NumberMachine::store()
     } else if (outcome_.steps > 0) {
         form_.Text1[Form1::headBox] = symbolText(cells_[std::size_t(head_)]);
     }
+
+    kept_.cells = std::move(cells_);
+    kept_.extraTexts = std::move(extraTexts_);
+    kept_.tapeRevision = form_.tape.revision();
+    kept_.tableGeneration = table_.generation();
 }
 
 } // namespace
@@ -506,7 +549,7 @@ RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
         return outcome;
     if (startRun(outcome)) {
         const qint64 perPress = stepsPerRun;
-        NumberMachine machine(*this, compiled_, options, outcome);
+        NumberMachine machine(*this, compiled_, tapeNumbers_, options, outcome);
         qint64 budget = presses > std::numeric_limits<qint64>::max() / perPress
                             ? std::numeric_limits<qint64>::max()
                             : presses * perPress;

@@ -70,9 +70,18 @@ public:
     quint32 ruleSymbols() const { return ruleSymbols_; }
 
     // The number of a text, or stateCount() / symbolCount() when the table
-    // does not know it.
+    // does not know it. A symbol of one UTF-16 unit below 256 (nearly every
+    // cell) is looked up by that unit, without hashing the text.
     quint32 stateId(const QString &text) const { return stateIds_.value(text, stateCount()); }
-    quint32 symbolId(const QString &text) const { return symbolIds_.value(text, symbolCount()); }
+    quint32 symbolId(const QString &text) const
+    {
+        if (text.size() == 1 && text.front().unicode() < unitIds_.size())
+            return unitIds_[text.front().unicode()];
+        return symbolIds_.value(text, symbolCount());
+    }
+    // A number of this compile that no other compile of any table has:
+    // the same number, the same numbering of states and symbols.
+    quint64 generation() const { return generation_; }
     const QString &stateText(quint32 id) const { return stateTexts_[id]; }
     const QString &symbolText(quint32 id) const { return symbolTexts_[id]; }
 
@@ -93,11 +102,23 @@ private:
     QHash<QString, quint32> symbolIds_;
     std::vector<QString> stateTexts_;
     std::vector<QString> symbolTexts_;
+    std::array<quint32, 256> unitIds_{}; // symbol numbers of the one-unit texts, symbolCount() if unknown
+    quint64 generation_ = 0;
     quint32 ruleStates_ = 0;
     quint32 ruleSymbols_ = 0;
     std::vector<Action> actions_{Action{}};
     std::vector<quint32> nextStates_{0};
     std::vector<quint16> slots_{0};
+};
+
+// The tape as symbol numbers of a compiled table, kept between runs: while
+// the tape's revision and the table's generation are those noted here, the
+// numbers stand for the tape as it is and need not be taken again.
+struct TapeNumbers {
+    quint64 tapeRevision = 0;        // Tape::revision() of the tape numbered
+    quint64 tableGeneration = 0;     // CompiledTable::generation() that numbered it
+    std::vector<quint16> cells;      // symbol number of each cell, 0..10000
+    std::vector<QString> extraTexts; // texts the table does not know, numbered from its symbolCount() on
 };
 
 // The head positions whose 33-cell window lies wholly on the tape. A move

@@ -3,6 +3,8 @@
 #include "app/failure.h"
 #include "machine/sametext.h"
 
+#include <atomic>
+
 namespace zelvo {
 
 void Tape::outside(qint64 index)
@@ -13,9 +15,10 @@ void Tape::outside(qint64 index)
 Tape &Tape::operator=(const Tape &other)
 {
     cells_ = other.cells_;
-    ++changes_;
     written_.clear();
     writtenAll_ = true;
+    revision_ = other.revision_;
+    changed_ = other.changed_;
     return *this;
 }
 
@@ -29,7 +32,7 @@ void Tape::set(qint64 index, const QString &text)
     if (cell.isNull() == text.isNull() && sameText(cell, text))
         return;
     cell = text;
-    ++changes_;
+    changed_ = true;
     if (writtenAll_)
         return;
     if (written_.size() == writeLogLimit) {
@@ -44,9 +47,19 @@ void Tape::fill(const QString &text)
 {
     for (int cell = 1; cell <= lastCell; ++cell)
         cells_[std::size_t(cell)] = text;
-    ++changes_;
+    changed_ = true;
     written_.clear();
     writtenAll_ = true;
+}
+
+quint64 Tape::revision() const
+{
+    static std::atomic<quint64> last{0};
+    if (changed_) {
+        revision_ = ++last;
+        changed_ = false;
+    }
+    return revision_;
 }
 
 void Tape::clearWriteLog()

@@ -22,7 +22,10 @@ public:
 
     Tape() = default;
     // A tape that takes over another's cells counts them all as written.
-    Tape(const Tape &other) : cells_(other.cells_), writtenAll_(true) {}
+    Tape(const Tape &other)
+        : cells_(other.cells_), writtenAll_(true), revision_(other.revision_), changed_(other.changed_)
+    {
+    }
     Tape &operator=(const Tape &other);
 
     // The cell at index; throws Failure when index lies outside 0..10000.
@@ -49,9 +52,10 @@ public:
     bool writtenAll() const { return writtenAll_; }
     void clearWriteLog();
 
-    // Grows with every change of a cell, so that a caller tells at once
-    // whether the tape changed since it last looked.
-    quint64 changes() const { return changes_; }
+    // A number for the cells as they are now: it changes whenever a cell's
+    // text changes and no other tape (a copy aside) ever has it, so a run
+    // can keep its symbol numbers of the tape while the number holds.
+    quint64 revision() const;
 
     // The same cells; the write logs do not count.
     friend bool operator==(const Tape &a, const Tape &b) { return a.cells_ == b.cells_; }
@@ -65,7 +69,8 @@ private:
     std::vector<QString> cells_ = std::vector<QString>(cellCount);  // cell texts, index 0..10000
     std::vector<int> written_;     // cells written since the log was cleared
     bool writtenAll_ = true;       // nothing is known of what was written: a fresh tape
-    quint64 changes_ = 0;          // changes of cells so far
+    mutable quint64 revision_ = 0; // the number revision() last gave
+    mutable bool changed_ = true;  // a cell changed since: the next revision() takes a new number
 };
 
 } // namespace zelvo
