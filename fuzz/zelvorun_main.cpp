@@ -10,7 +10,7 @@
 #include "../src/run/outcomes.h"
 #include "../src/run/output.h"
 #include "../src/run/pictures.h"
-#include "../src/run/scratchfolder.h"
+#include "machine/scratchfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 // and over would run it, and reports where it ended.
 
 #include "app/form1.h"
+#include "formats/importexport.h"
 #include "files/safefile.h"
 #include "headlessui.h"
 #include "grading.h"
@@ -9,8 +10,9 @@
 #include "options.h"
 #include "outcomes.h"
 #include "output.h"
+#include "files/systemreason.h"
+#include "machine/scratchfolder.h"
 #include "pictures.h"
-#include "scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,9 +35,10 @@ using run::Exit;
 
 namespace {
 
+// The system's reasons inside a message are given in Italian, as the rest.
 void say(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("zelvo-run: ") + message + u'\n'), stderr);
+    std::fputs(qPrintable(QStringLiteral("zelvo-run: ") + italianSystemReasons(message) + u'\n'), stderr);
 }
 
 int usageError(const QString &message)
@@ -175,6 +178,100 @@ QString loadProblem(const QString &program, const LoadOutcome &read)
 // The largest cases file read: far more than any class's cases.
 constexpr qint64 casesLimit = 16 << 20;
 
+// The machine of one program file, ready to run on an input: a pair as
+// LOAD leaves it and the input written by EDIT, or with --da another
+// simulator's file as Importa… leaves it, imported again for each input,
+// since the input is part of what the translation sees.
+class Program {
+public:
+    Program(const run::Options &options, const QString &path, run::HeadlessUi &ui, const Environment &environment)
+        : options_(options), path_(path), ui_(ui), loaded_(ui, environment)
+    {
+        if (!options.from)
+            read_ = loadProgram(loaded_, path, options.start);
+    }
+
+    // Why the program cannot run on its own tape (tapeNeeded) or on an
+    // input; empty when it can.
+    QString unreadable(bool tapeNeeded)
+    {
+        if (options_.from) {
+            QString why;
+            return machine(tapeNeeded ? std::nullopt : std::optional<QString>(QString()), why) ? QString() : why;
+        }
+        if (!read_.programLoaded || (!read_.ok() && tapeNeeded))
+            return loadProblem(path_, read_);
+        return {};
+    }
+
+    // The machine on input (none: the program's own tape), or nothing and
+    // why.
+    std::optional<Form1> machine(const std::optional<QString> &input, QString &why)
+    {
+        Form1 form = loaded_;
+        if (!options_.from) {
+            if (input)
+                writeInput(form, options_.blank, *input);
+            return form;
+        }
+        form.Form_Load();
+        form.HScroll2_Change(options_.start.steps);
+        if (options_.start.head) {
+            form.setHead(*options_.start.head);
+            form.RefreshTapeWindow();
+        }
+        formats::ImportOptions importOptions;
+        importOptions.input = input;
+        if (options_.from == formats::Format::Morphett && options_.start.state)
+            importOptions.startState = *options_.start.state;
+        const ImportOutcome outcome = importMachine(form, *options_.from, path_, importOptions);
+        if (!outcome.ok()) {
+            why = QStringLiteral("impossibile importare il programma ") + run::quoted(path_) + QStringLiteral(": ")
+                  + (outcome.reason.isEmpty() ? outcome.import.error->text() : outcome.reason);
+            return std::nullopt;
+        }
+        form.Text5.clear();
+        blank_ = outcome.import.blank;
+        renamings_ = outcome.import.renamings;
+        return form;
+    }
+
+    // The blank of the result line, and what the last import renamed.
+    QString blank() const { return options_.from ? blank_ : options_.blank; }
+    std::optional<QStringList> renamings() const { return renamings_; }
+
+private:
+    const run::Options &options_;
+    QString path_;
+    run::HeadlessUi &ui_;
+    Form1 loaded_;
+    LoadOutcome read_;
+    QString blank_;
+    std::optional<QStringList> renamings_;
+};
+
+// --esporta: the machine as loaded, in the format asked for.
+Exit writeExport(const run::Options &options, Form1 form)
+{
+    const formats::Export written = formats::writeMachine(*options.exportFormat, exportSource(form));
+    if (!written.ok()) {
+        say(QStringLiteral("esportazione in ") + run::quoted(options.exportPath) + QStringLiteral(" non riuscita: ")
+            + written.error->text());
+        return Exit::CannotSave;
+    }
+    QSaveFile file(options.exportPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(written.bytes) != written.bytes.size() || !file.commit()) {
+        say(QStringLiteral("esportazione in ") + run::quoted(options.exportPath) + QStringLiteral(" non riuscita: ")
+            + file.errorString());
+        return Exit::CannotSave;
+    }
+    for (const QString &line : written.renamings)
+        say(QStringLiteral("esportazione: rinominato ") + line);
+    for (const QString &line : written.notes)
+        say(QStringLiteral("esportazione: ") + line);
+    return Exit::Finito;
+}
+
 // The cases of --cases, read whole before anything runs: a malformed line
 // is a mistake of use. Exit::Finito when they were read. Only a regular
 // file is read, and never waited on.
@@ -279,20 +376,26 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         print(QStringLiteral("macchina ") + run::quoted(program));
 
         run::HeadlessUi ui;
-        Form1 loaded(ui, environment);
-        const LoadOutcome read = loadProgram(loaded, program, options.start);
-        if (!read.programLoaded) {
-            grade.unreadable = loadProblem(program, read);
+        Program loaded(options, program, ui, environment);
+        grade.unreadable = loaded.unreadable(false);
+        if (!grade.unreadable.isEmpty()) {
             say(grade.unreadable);
             for (const run::Case &c : cases)
                 grade.results.append({c, std::nullopt, QString(), false});
             status = run::worse(status, Exit::Unreadable);
         } else {
             for (const run::Case &c : cases) {
-                Form1 form = loaded;
-                writeInput(form, options.blank, c.input);
-                const RunOutcome result = form.runPresses(options.presses(), runOptions);
-                const run::Report report = run::makeReport(form, result, options.blank);
+                QString why;
+                std::optional<Form1> form = loaded.machine(c.input, why);
+                if (!form) {
+                    // The input makes a machine that cannot be translated.
+                    say(QStringLiteral("riga ") + QString::number(c.line) + QStringLiteral(": ") + why);
+                    grade.results.append({c, std::nullopt, QString(), false});
+                    status = run::worse(status, Exit::CaseWrong);
+                    continue;
+                }
+                const RunOutcome result = form->runPresses(options.presses(), runOptions);
+                const run::Report report = run::makeReport(*form, result, loaded.blank());
                 const run::CaseResult judged = run::judge(c, report);
                 print(run::caseLine(judged));
                 if (report.tapeTooLong())
@@ -326,22 +429,22 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
 {
     const QString &program = options.programs.first();
     run::HeadlessUi ui;
-    Form1 loaded(ui, environment);
-    const LoadOutcome read = loadProgram(loaded, program, options.start);
-    if (!read.programLoaded) {
-        say(loadProblem(program, read));
-        return Exit::Unreadable;
-    }
-    if (!read.ok() && options.inputs.isEmpty()) {
-        say(loadProblem(program, read));
+    Program loaded(options, program, ui, environment);
+    if (const QString why = loaded.unreadable(options.inputs.isEmpty()); !why.isEmpty()) {
+        say(why);
         return Exit::Unreadable;
     }
 
     // The pictures, of the machine as the first run starts.
     if (options.storiaPath || options.diagrammaPath) {
-        Form1 form = loaded;
-        if (!options.inputs.isEmpty())
-            writeInput(form, options.blank, options.inputs.first());
+        QString why;
+        std::optional<Form1> first =
+            loaded.machine(options.inputs.isEmpty() ? std::nullopt : std::optional<QString>(options.inputs.first()), why);
+        if (!first) {
+            say(why);
+            return Exit::Unreadable;
+        }
+        Form1 &form = *first;
         for (const QString &error : {options.diagrammaPath ? run::drawDiagram(form, *options.diagrammaPath) : QString(),
                                      options.storiaPath ? run::drawRunPicture(form, options.passi, *options.storiaPath)
                                                         : QString()}) {
@@ -359,14 +462,27 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         runs.append(std::nullopt);
 
     Exit status = Exit::Finito;
+    bool exported = false;
     for (const std::optional<QString> &input : runs) {
-        Form1 form = loaded;
-        if (input)
-            writeInput(form, options.blank, *input);
+        QString why;
+        std::optional<Form1> machine = loaded.machine(input, why);
+        if (!machine) {
+            say(QStringLiteral("ingresso ") + run::quoted(input.value_or(QString())) + QStringLiteral(": ") + why);
+            status = run::worse(status, Exit::Unreadable);
+            continue;
+        }
+        Form1 &form = *machine;
+        if (options.exportFormat && !exported) {
+            exported = true;
+            const Exit written = writeExport(options, form);
+            if (written != Exit::Finito)
+                return written;
+        }
         const RunOutcome result = form.runPresses(options.presses(), runOptions);
         progress.clear();
-        run::Report report = run::makeReport(form, result, options.blank);
+        run::Report report = run::makeReport(form, result, loaded.blank());
         report.input = input;
+        report.renamings = loaded.renamings();
         print(options.json ? run::jsonLine(report) : run::textLine(report));
         if (!flushOutput())
             return Exit::CannotWrite;
@@ -453,7 +569,7 @@ int main(int argc, char *argv[])
     // alone, so that runs started side by side in one folder never read each
     // other's tables. Without it nothing runs: the current folder is no
     // place for it.
-    run::ScratchFolder scratch;
+    ScratchFolder scratch;
     if (!scratch.isValid()) {
         say(QStringLiteral("impossibile creare la cartella di lavoro ") + run::quoted(scratch.wanted())
             + QStringLiteral(": ") + scratch.error() + QStringLiteral(" (nessuna macchina eseguita)"));

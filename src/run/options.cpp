@@ -41,6 +41,17 @@ const char *const helpText =
     "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
     "                   con # saltate. --max-steps vale per ogni caso\n"
     "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
+    "  --da FORMATO     PROGRAMMA e' la macchina di un altro simulatore, al posto\n"
+    "                   di una coppia .pro/.nas: morphett (il testo del simulatore\n"
+    "                   di Morphett), yaml (turingmachine.io) o jff (JFLAP). Il\n"
+    "                   nastro e' l'ingresso del file, o quello di --input, con il\n"
+    "                   bianco del formato; con morphett --state e' lo stato\n"
+    "                   iniziale nei nomi del file (0). La riga di risultato dice\n"
+    "                   che cosa e' stato rinominato. Con --max-steps 0 --save\n"
+    "                   OUT.pro la macchina diventa una coppia\n"
+    "  --esporta FORMATO OUT\n"
+    "                   scrive in OUT la macchina com'e' caricata, prima di\n"
+    "                   eseguirla, nel formato morphett o yaml\n"
     "  --storia F.png   prima di eseguire, disegna la storia del nastro in\n"
     "                   F.png: una riga per passo, una colonna per cella,\n"
     "                   un colore per simbolo, la testina in rosso; nelle\n"
@@ -137,8 +148,28 @@ Request mistake(const QString &why)
 
 } // namespace
 
-Request readOptions(const QStringList &arguments)
+Request readOptions(const QStringList &givenArguments)
 {
+    // --esporta takes two values, the format and the file, which the option
+    // parser cannot: they are taken out before it reads the rest.
+    QStringList arguments;
+    std::optional<QStringList> exportValues;
+    for (qsizetype i = 0; i < givenArguments.size(); ++i) {
+        const QString &argument = givenArguments[i];
+        if (i > 0 && (argument == QStringLiteral("--esporta") || argument == QStringLiteral("-esporta"))) {
+            if (i + 2 >= givenArguments.size())
+                return mistake(QStringLiteral("--esporta vuole il formato e il file: --esporta morphett|yaml OUT"));
+            exportValues = QStringList{givenArguments[i + 1], givenArguments[i + 2]};
+            i += 2;
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            arguments << givenArguments.mid(i);
+            break;
+        }
+        arguments << argument;
+    }
+
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption stepsOption(QStringLiteral("steps"), QString(), QStringLiteral("N"));
@@ -157,9 +188,10 @@ Request readOptions(const QStringList &arguments)
     const QCommandLineOption storiaOption(QStringLiteral("storia"), QString(), QStringLiteral("F.png"));
     const QCommandLineOption passiOption(QStringLiteral("passi"), QString(), QStringLiteral("N"));
     const QCommandLineOption diagrammaOption(QStringLiteral("diagramma"), QString(), QStringLiteral("F"));
+    const QCommandLineOption fromOption(QStringLiteral("da"), QString(), QStringLiteral("FORMATO"));
     parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
                        saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption,
-                       storiaOption, passiOption, diagrammaOption});
+                       storiaOption, passiOption, diagrammaOption, fromOption});
 
     if (!parser.parse(arguments))
         return mistake(parserError(parser, arguments));
@@ -233,6 +265,26 @@ Request readOptions(const QStringList &arguments)
         return mistake(QStringLiteral("--save salva una sola macchina: non si usa con piu' di un --input"));
     if (options.savePath && options.savePath->isEmpty())
         return mistake(QStringLiteral("--save vuole il nome del file"));
+    if (const auto text = single(fromOption)) {
+        options.from = formats::formatFromKey(*text);
+        if (!options.from)
+            return mistake(QStringLiteral("--da vuole morphett, yaml o jff, non ") + quoted(*text));
+        if (parser.isSet(blankOption))
+            return mistake(QStringLiteral("--blank non si usa con --da: il bianco e' quello del formato"));
+        if (options.start.state && options.from != formats::Format::Morphett)
+            return mistake(QStringLiteral("--state non si usa con --da ") + *text
+                           + QStringLiteral(": il file dice da che stato si comincia"));
+    }
+    if (exportValues) {
+        options.exportFormat = formats::formatFromKey(exportValues->at(0));
+        if (!options.exportFormat || options.exportFormat == formats::Format::Jff)
+            return mistake(QStringLiteral("--esporta scrive morphett o yaml, non ") + quoted(exportValues->at(0)));
+        options.exportPath = exportValues->at(1);
+        if (options.exportPath.isEmpty())
+            return mistake(QStringLiteral("--esporta vuole il nome del file"));
+        if (options.casesPath)
+            return mistake(QStringLiteral("--esporta non si usa con --cases"));
+    }
     options.json = parser.isSet(jsonOption);
     options.trace = parser.isSet(traceOption);
     options.storiaPath = single(storiaOption);

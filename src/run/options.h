@@ -1,6 +1,8 @@
 // zelvo-run's command line: its options read and checked, and the help text.
 #pragma once
 
+#include "formats/formats.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,6 +28,9 @@ struct Options {
     std::optional<QString> savePath;   // --save
     std::optional<QString> casesPath;  // --cases
     std::optional<QString> junitPath;  // --junit
+    std::optional<formats::Format> from; // --da: the program is another simulator's file
+    std::optional<formats::Format> exportFormat; // --esporta: the format and file the machine,
+    QString exportPath;                  // as loaded, is written to
     bool json = false;                 // --json
     bool trace = false;                // --trace
     std::optional<QString> storiaPath;    // --storia: the run picture, PNG

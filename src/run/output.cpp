@@ -161,6 +161,8 @@ QString textLine(const Report &report)
     fields << QStringLiteral("nastro=") + quoted(tape.text);
     if (tape.cut())
         fields << QStringLiteral("nastro_tagliato=") + QString::number(tape.length);
+    if (report.renamings)
+        fields << QStringLiteral("rinominati=") + quoted(report.renamings->join(QStringLiteral("; ")));
     return fields.join(u' ');
 }
 
@@ -186,6 +188,12 @@ QString jsonLine(const Report &report)
            << QStringLiteral("\"celle\":[") + cells.join(u',') + u']';
     if (tape.cut())
         fields << QStringLiteral("\"nastro_tagliato\":") + QString::number(tape.length);
+    if (report.renamings) {
+        QStringList renamings;
+        for (const QString &renaming : *report.renamings)
+            renamings << jsonString(renaming);
+        fields << QStringLiteral("\"rinominati\":[") + renamings.join(u',') + u']';
+    }
     return u'{' + fields.join(u',') + u'}';
 }
 

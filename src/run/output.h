@@ -25,6 +25,7 @@ struct Report {
     std::optional<int> first;       // leftmost cell that is not blank
     std::optional<int> last;        // rightmost cell that is not blank
     QStringList cells;              // the cells from first to last
+    std::optional<QStringList> renamings; // --da: what the import renamed (perhaps nothing)
     qsizetype tapeLength = 0;       // characters on the whole tape, all cells together
 
     // Past runTapeLimit the run counts as failed: see below.

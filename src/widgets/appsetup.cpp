@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
@@ -41,6 +42,45 @@ QFont designedFont(bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+namespace {
+
+// What the C library and Qt take for one category of the locale: LC_ALL,
+// else the category's own variable, else LANG.
+QByteArray localeOf(const char *category)
+{
+    for (const char *name : {"LC_ALL", category, "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QByteArrayLiteral("C");
+}
+
+bool isItalian(const QByteArray &locale)
+{
+    return QLocale(QString::fromLatin1(locale)).language() == QLocale::Italian;
+}
+
+} // namespace
+
+void useItalianFormats()
+{
+    if (isItalian(localeOf("LC_NUMERIC")) && isItalian(localeOf("LC_TIME")))
+        return;
+    // LC_ALL would override the categories set below: the others keep its
+    // value in their own variables.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char *name : {"LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_MONETARY"})
+            qputenv(name, all);
+        qunsetenv("LC_ALL");
+    }
+    const QByteArray italian = QByteArrayLiteral("it_IT.UTF-8");
+    qputenv("LC_NUMERIC", italian);
+    qputenv("LC_TIME", italian);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
 void installQtTranslation()

@@ -17,4 +17,11 @@ QFont designedFont(bool bold);
 // English. Needs the application object; a second call does nothing.
 void installQtTranslation();
 
+// Numbers, dates and sizes are written the Italian way (the status strip's
+// date, the file dialog's sizes and dates), whatever the system's locale
+// (often C or C.UTF-8 on servers and in containers), unless the user's own
+// is Italian already. Must run before the application object, which reads
+// the locale once.
+void useItalianFormats();
+
 } // namespace zelvo

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -134,6 +135,17 @@ void AuxWindowWidget::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), baseColour_);
     else
         painter.drawPixmap(0, 0, background);
+}
+
+void AuxWindowWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes the window, as its close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AuxWindowWidget::closeEvent(QCloseEvent *event)

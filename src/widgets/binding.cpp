@@ -4,6 +4,7 @@
 #include "auxwindows.h"
 #include "controls.h"
 #include "picturerenderer.h"
+#include "tape/typedcells.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -76,6 +78,8 @@ void MainWindow::showText(TextBinding &binding)
     binding.shown = *binding.model;
     if (binding.plain) {
         binding.plain->setPlainText(toWidgetText(binding.shown));
+        if (binding.plain->property(fitNumberProperty).toBool())
+            fitNumberToBox(binding.plain, boldFont_);
         return;
     }
     if (!binding.oneCharacter) {
@@ -92,6 +96,26 @@ void MainWindow::showText(TextBinding &binding)
         binding.line->setText(binding.shown);
         binding.line->setMaxLength(length);
     }
+}
+
+// A cell box typed into and not yet on the tape is dark blue, with a tooltip
+// that says how to store it: RUN reads the tape, not the box.
+void MainWindow::showTypedCells()
+{
+    const std::bitset<Form1::cellBoxes> typed = typedNotStored(form_);
+    if (typed == typedShown_)
+        return;
+    static const QString storedTip = QStringLiteral("Elemento del nastro");
+    static const QString typedTip = QStringLiteral(
+        "Scritto ma non ancora sul nastro: RUN legge il nastro. Per salvarlo premete il dischetto (Alt+Giù), "
+        "una freccia o SAVE");
+    for (std::size_t k = 0; k < text1_.size(); ++k) {
+        if (typed[k] == typedShown_[k])
+            continue;
+        setCellLook(text1_[k], typed[k]);
+        text1_[k]->setToolTip(typed[k] ? typedTip : storedTip);
+    }
+    typedShown_ = typed;
 }
 
 void MainWindow::userTyped(TextBinding &binding)
@@ -121,6 +145,7 @@ void MainWindow::syncFromModel()
         if (*binding.model != binding.shown)
             showText(binding);
     }
+    showTypedCells();
     for (CaptionBinding &caption : captions_) {
         if (*caption.model == caption.shown)
             continue;
@@ -178,6 +203,9 @@ void MainWindow::syncFromModel()
         else
             binding.widget->setEnabled(on);
     }
+    // Esc is the run's key only while a run (to the end or at speed) goes on.
+    if (stopKey_ && stopKey_->isEnabled() != allowed(form_, Action::StopRunToEnd))
+        stopKey_->setEnabled(allowed(form_, Action::StopRunToEnd));
 
     // The auxiliary windows show their part of the model, unless the
     // program is ending and every window has just been closed.

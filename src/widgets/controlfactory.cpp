@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -92,6 +93,14 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
             const auto click = spec.click;
             connect(image, &ImageControl::clicked, this,
                     [this, click] { forward([this, click] { (form_.*click)(); }); });
+            if (!spec.shortcut.isEmpty()) {
+                // A held image (a run to the end) takes no key either.
+                auto *key = new QShortcut(spec.shortcut, this);
+                connect(key, &QShortcut::activated, image, [image] {
+                    if (image->isEnabled())
+                        emit image->clicked();
+                });
+            }
         }
         widget = image;
         break;
@@ -153,6 +162,8 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         // in stays a character.
         edit->setTabChangesFocus(true);
         edit->setReadOnly(has(ControlSpec::ReadOnly));
+        if (has(ControlSpec::FitNumber))
+            edit->setProperty(fitNumberProperty, true);
         if (spec.alignment) {
             edit->document()->setDocumentMargin(1);
             QTextOption option = edit->document()->defaultTextOption();
@@ -184,7 +195,7 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     case Kind::ScrollBar: {
-        auto *bar = new QScrollBar(Qt::Horizontal, parent);
+        auto *bar = new ScrollBarControl(parent);
         bar->setRange(spec.range.minimum, spec.range.maximum);
         bar->setSingleStep(spec.range.smallChange);
         bar->setPageStep(spec.range.largeChange);
@@ -219,7 +230,9 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
     if (has(ControlSpec::WatchEvents))
         widget->installEventFilter(this);
     if (spec.tabIndex >= 0 && widget->focusPolicy() == Qt::NoFocus)
-        widget->setFocusPolicy(Qt::StrongFocus);   // the scroll bars: Tab and a click reach them
+        widget->setFocusPolicy(Qt::StrongFocus);   // the scroll bars and images: Tab and a click reach them
+    else if (spec.tabIndex < 0 && (spec.kind == Kind::TextBox || spec.kind == Kind::TextArea))
+        widget->setFocusPolicy(Qt::ClickFocus);    // the information line: a click reaches it, Tab passes by
     if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore)
         setBoxColours(widget, *spec.back, *spec.fore);
     if (spec.kind == Kind::TextBox && spec.text)
@@ -278,8 +291,10 @@ void MainWindow::buildControls(QWidget *client)
     find(hScroll2_, QStringLiteral("HScroll2"));
     find(check1_, QStringLiteral("Check1"));
     find(label7_, QStringLiteral("Label7"));
-    for (std::size_t k = 0; k < text1_.size(); ++k)
+    for (std::size_t k = 0; k < text1_.size(); ++k) {
         find(text1_[k], QStringLiteral("Text1(%1)").arg(k));
+        setCellLook(text1_[k], false);
+    }
     for (std::size_t k = 0; k < text4_.size(); ++k)
         find(text4_[k], QStringLiteral("Text4(%1)").arg(k));
     for (std::size_t k = 0; k < shape3_.size(); ++k)

@@ -4,9 +4,14 @@
 #include "artwork.h"
 #include "picturerenderer.h"
 
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace zelvo {
 
@@ -19,6 +24,38 @@ void ImageControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter_(painter, QRectF(rect()));
+    if (hasFocus()) {
+        // The focus mark: a dotted frame just inside the image.
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+ScrollBarControl::ScrollBarControl(QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+void ScrollBarControl::paintEvent(QPaintEvent *event)
+{
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void ImageControl::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent *event)
@@ -182,6 +219,52 @@ void setBoxColours(QWidget *widget, Colour back, Colour fore)
         palette.setColor(group, QPalette::Text, toQColor(fore));
     }
     widget->setPalette(palette);
+}
+
+// The step counter holds up to 16 digits (10^15 steps). Its box is 41 by 19
+// pixels: 8 digits at most fit one line at 8 pixels, the smallest size
+// taken for one line; past that the digits go on two lines of 6 or 7
+// pixels, wrapped anywhere, using the whole box.
+void fitNumberToBox(QPlainTextEdit *box, const QFont &designed)
+{
+    const QString number = box->document()->firstBlock().text();
+    const QSize size = box->size();
+    constexpr int smallestOnOneLine = 8;
+    constexpr int smallest = 6;
+    QFont font = designed;
+    bool framed = true;
+    for (int pixels = designed.pixelSize(); pixels >= smallest; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetricsF metrics(font);
+        const qreal width = metrics.horizontalAdvance(number);
+        if (pixels >= smallestOnOneLine) {
+            // On one line, inside the border and the document's margin.
+            if (width <= size.width() - 2 * 2 - 2 * 1 - 1)
+                break;
+            continue;
+        }
+        // Two lines, without the border.
+        framed = false;
+        const QString firstHalf = number.left((number.size() + 1) / 2);
+        if (metrics.horizontalAdvance(firstHalf) <= size.width() - 1
+            && 2 * metrics.lineSpacing() <= size.height())
+            break;
+    }
+    box->setFont(font);
+    box->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
+    box->document()->setDocumentMargin(framed ? 1 : 0);
+}
+
+void setCellLook(QWidget *cell, bool typed)
+{
+    QPalette palette = cell->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, typed ? QColor(0, 0, 160) : QColor(Qt::black));
+        palette.setColor(group, QPalette::Text, Qt::white);
+        palette.setColor(group, QPalette::Highlight, Qt::yellow);
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    cell->setPalette(palette);
 }
 
 } // namespace zelvo

@@ -10,11 +10,28 @@
 #include <QImage>
 #include <QLine>
 #include <QList>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <functional>
 
+class QPlainTextEdit;
+
 namespace zelvo {
+
+// The property that marks a text area whose number is always shown whole.
+inline constexpr char fitNumberProperty[] = "zelvoFitNumber";
+
+// Shows the number in box whole within the box's place and size: in font
+// while it fits one line, then smaller; a number too long for one line at
+// a readable size takes two lines, and the box gives up its border for the
+// room. Only the look changes, never the box's text.
+void fitNumberToBox(QPlainTextEdit *box, const QFont &font);
+
+// A cell box's colours: white on black as on the tape, or white on dark
+// blue while its text is typed and not yet stored. The focus mark and the
+// selection are yellow, so that they show on either.
+void setCellLook(QWidget *cell, bool typed);
 
 // An image control: a picture painted at its size, which reports a click
 // (left button pressed and released over it) when it has a handler.
@@ -31,10 +48,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space or Enter on a focused image clicks it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Painter painter_;
     bool pressed_ = false;   // left button went down over the image
+};
+
+// A horizontal scroll bar that shows when it has the focus: a frame in the
+// highlight colour around it (the style draws none).
+class ScrollBarControl : public QScrollBar {
+public:
+    explicit ScrollBarControl(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A shape control: a filled rectangle, rounded bar or circle with an

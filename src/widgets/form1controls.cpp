@@ -33,10 +33,11 @@ constexpr Qt::Alignment centred = Qt::AlignCenter;
 
 // Tab goes through the window the way it is read: the rule table and its
 // file controls, the state box, the diagram's rotation and CALCOLA, then the
-// bottom rows left to right (information line, RESET, step counter, the 33
-// cells, steps per RUN, RUN, EXIT), then the right-hand column top to bottom;
-// the computer's name in the status strip closes the round. The position
-// boxes are disabled and Tab passes them by.
+// bottom rows left to right (RESET, step counter, the five tape images, the
+// 33 cells, steps per RUN, RUN, EXIT), then the right-hand column top to
+// bottom; the computer's name in the status strip closes the round. The
+// position boxes are disabled and Tab passes them by, and so it does the
+// information line, which shows messages and takes no typing that matters.
 std::vector<ControlSpec> form1Controls(Form1 &form)
 {
     std::vector<ControlSpec> rows = {
@@ -165,7 +166,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "Text5", .kind = Kind::TextBox, .place = {120, 6360, 1935, 285},
          .toolTip = "Barra delle informazioni e degli errori",
          .accessibleName = "Barra delle informazioni e degli errori", .back = scrollBarGrey, .fore = colours::black,
-         .tabIndex = 7, .text = &form.Text5, .action = Action::TypeOther},
+         .text = &form.Text5, .action = Action::TypeOther},
         {.name = "Command3", .kind = Kind::Button, .place = {2160, 6360, 1215, 255}, .caption = "RESET",
          .tabIndex = 8, .click = &Form1::Command3_Click, .action = Action::Reset},
         {.name = "Image3", .kind = Kind::Image, .place = {3840, 6240, 480, 480},
@@ -185,7 +186,8 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .text = &form.Text4[2]},
         {.name = "Text7", .kind = Kind::TextArea, .place = {5040, 6360, 615, 285},
          .accessibleName = "Contatore dei passi", .back = colours::black, .fore = colours::green, .bold = true,
-         .alignment = Qt::AlignHCenter, .flags = ControlSpec::ReadOnly, .tabIndex = 9, .text = &form.Text7},
+         .alignment = Qt::AlignHCenter, .flags = ControlSpec::ReadOnly | ControlSpec::FitNumber, .tabIndex = 9,
+         .text = &form.Text7},
         {.name = "HScroll2", .kind = Kind::ScrollBar, .place = {960, 7080, 3615, 255},
          .accessibleName = "Passi per ogni RUN", .flags = ControlSpec::WatchEvents | ControlSpec::StepsCursor,
          .tabIndex = 43, .range = {1, 10, 1, 1}, .value = &form.HScroll2,
@@ -195,22 +197,34 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "Command2", .kind = Kind::Button, .place = {5760, 7080, 1215, 255}, .caption = "EXIT",
          .toolTip = "Exit", .tabIndex = 45, .click = &Form1::Command2_Click, .action = Action::Exit},
 
-        // Tape navigation and commit.
+        // Tape navigation and commit, reached by Tab after the step counter
+        // (the same tab index: the rows' order decides) and by their keys
+        // from anywhere in the window.
         {.name = "Image2", .kind = Kind::Image, .place = {5850, 6120, 480, 480},
-         .toolTip = "Sposta a sinistra di 10 passi", .accessibleName = "Sposta a sinistra di 10 passi",
-         .flags = ControlSpec::HandCursor, .paint = arrow(-1, true), .click = &Form1::Image2_Click, .action = Action::MoveTape},
+         .toolTip = "Sposta a sinistra di 10 passi (Alt+Maiusc+Sinistra)",
+         .accessibleName = "Sposta a sinistra di 10 passi", .flags = ControlSpec::HandCursor, .tabIndex = 9,
+         .paint = arrow(-1, true), .click = &Form1::Image2_Click, .action = Action::MoveTape,
+         .shortcut = QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left)},
         {.name = "Image5", .kind = Kind::Image, .place = {6240, 6120, 480, 480},
-         .toolTip = "Sposta la testina a sinistra", .accessibleName = "Sposta la testina a sinistra",
-         .flags = ControlSpec::HandCursor, .paint = arrow(-1, false), .click = &Form1::Image5_Click, .action = Action::MoveTape},
-        {.name = "Image7", .kind = Kind::Image, .place = {6720, 6120, 480, 480}, .toolTip = "Salva il nastro",
-         .accessibleName = "Salva il nastro", .flags = ControlSpec::HandCursor, .paint = artwork::paintSave,
-         .click = &Form1::Image7_Click, .action = Action::CommitTape},
+         .toolTip = "Sposta la testina a sinistra (Alt+Sinistra)", .accessibleName = "Sposta la testina a sinistra",
+         .flags = ControlSpec::HandCursor, .tabIndex = 9, .paint = arrow(-1, false), .click = &Form1::Image5_Click,
+         .action = Action::MoveTape,
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Left)},
+        {.name = "Image7", .kind = Kind::Image, .place = {6720, 6120, 480, 480},
+         .toolTip = "Salva il nastro (Alt+Giù)", .accessibleName = "Salva il nastro",
+         .flags = ControlSpec::HandCursor, .tabIndex = 9, .paint = artwork::paintSave,
+         .click = &Form1::Image7_Click, .action = Action::CommitTape,
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Down)},
         {.name = "Image6", .kind = Kind::Image, .place = {7200, 6120, 480, 480},
-         .toolTip = "Sposta la testina a destra", .accessibleName = "Sposta la testina a destra",
-         .flags = ControlSpec::HandCursor, .paint = arrow(+1, false), .click = &Form1::Image6_Click, .action = Action::MoveTape},
+         .toolTip = "Sposta la testina a destra (Alt+Destra)", .accessibleName = "Sposta la testina a destra",
+         .flags = ControlSpec::HandCursor, .tabIndex = 9, .paint = arrow(+1, false), .click = &Form1::Image6_Click,
+         .action = Action::MoveTape,
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Right)},
         {.name = "Image1", .kind = Kind::Image, .place = {7590, 6120, 480, 480},
-         .toolTip = "Sposta a destra di 10 passi", .accessibleName = "Sposta a destra di 10 passi",
-         .flags = ControlSpec::HandCursor, .paint = arrow(+1, true), .click = &Form1::Image1_Click, .action = Action::MoveTape},
+         .toolTip = "Sposta a destra di 10 passi (Alt+Maiusc+Destra)",
+         .accessibleName = "Sposta a destra di 10 passi", .flags = ControlSpec::HandCursor, .tabIndex = 9,
+         .paint = arrow(+1, true), .click = &Form1::Image1_Click, .action = Action::MoveTape,
+         .shortcut = QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right)},
 
         {.name = "lungo", .kind = Kind::Label, .place = {8085, 6765, 1095, 255}, .bold = true, .text = &form.lungo},
     };
@@ -226,6 +240,35 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
                         .back = colours::black, .fore = colours::white, .bold = true,
                         .flags = ControlSpec::OneCharacter | ControlSpec::WatchEvents, .tabIndex = 10 + k,
                         .text = &form.Text1[std::size_t(k)], .action = Action::TypeCell});
+    }
+
+    // A tooltip for every control the user works with: those the form was
+    // designed with stay as they are, the others get one here.
+    const std::pair<const char *, const char *> addedToolTips[] = {
+        {"Text9", "Nome del computer"},
+        {"Label4", "Tempo d'uso: ore, minuti e secondi dall'avvio"},
+        {"Label5", "Ora"},
+        {"Label6", "Data"},
+        {"Label7", "Connessione remota: blu se assente, rossa se attiva"},
+        {"Text2", "Tabella degli stati: una regola per riga, S1,legge,scrive,va,S2, e una riga con fine in fondo"},
+        {"Text6", "Stato attuale della macchina: si puo' cambiare prima di premere RUN"},
+        {"Picture1", "Diagramma degli stati (CALCOLA) o sezione del nastro (VIEW)"},
+        {"HScroll1", "Ruota il diagramma degli stati: vale al prossimo CALCOLA"},
+        {"Command6", "Disegna il diagramma degli stati della tabella"},
+        {"Check1", "Estrai: EDIT parte dalle celle del nastro a destra della testina"},
+        {"Text8", "Carattere con cui ERASE riempie il nastro"},
+        {"Command3", "Riporta la testina alla cella 5000 e il contatore a 0; lo stato resta"},
+        {"Text4(0)", "Numero della prima cella visibile"},
+        {"Text4(2)", "Numero dell'ultima cella visibile"},
+        {"Text7", "Contatore dei passi eseguiti"},
+        {"HScroll2", "Passi eseguiti a ogni pressione di RUN, da 1 a 10"},
+        {"lungo", "Lunghezza di un tratto di nastro: cliccate su due celle"},
+    };
+    for (ControlSpec &row : rows) {
+        for (const auto &[name, tip] : addedToolTips) {
+            if (row.toolTip.isEmpty() && row.name == QLatin1String(name))
+                row.toolTip = QString::fromUtf8(tip);
+        }
     }
     return rows;
 }

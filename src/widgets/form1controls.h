@@ -51,6 +51,7 @@ struct ControlSpec {
         Etched = 1 << 9,       // a line with a white highlight one pixel below
         HandCursor = 1 << 10,  // the pointing hand over it
         StepsCursor = 1 << 11, // the steps-per-RUN cursor over it
+        FitNumber = 1 << 12,   // a text area whose number is always shown whole (the step counter)
     };
 
     struct Range {
@@ -88,6 +89,7 @@ struct ControlSpec {
     // The user's action it stands for: the window enables it (a box: lets
     // it be typed into) only while the core allows the action. None: always.
     std::optional<Action> action;
+    QKeySequence shortcut;           // a key anywhere in the window that clicks it (an image)
 };
 
 // Every control of the main window `Form1`, bound to form's fields.

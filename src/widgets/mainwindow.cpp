@@ -6,6 +6,7 @@
 #include "stepswindow.h"
 
 #include "artwork.h"
+#include "machine/scratchfolder.h"
 #include "auxwindows.h"
 #include "controls.h"
 #include "twips.h"
@@ -30,6 +31,22 @@ namespace {
 constexpr int clientWidth = 9240;
 constexpr int clientHeight = 7410;
 
+// The window's surroundings: RUN and CALCOLA write the scratch file "stati"
+// into a folder of this window alone, never into the current folder, which
+// may be one the user cannot write or hold a file of that name. Should no
+// such folder be made (no temporary folder to write in), the current folder
+// is the last resort.
+Environment windowEnvironment(const ScratchFolder &scratch)
+{
+    Environment environment = Environment::system();
+    if (scratch.isValid())
+        environment.scratchFolder = scratch.path();
+    else
+        qWarning("Zelvo Pro: impossibile creare la cartella di lavoro %s: %s", qPrintable(scratch.wanted()),
+                 qPrintable(scratch.error()));
+    return environment;
+}
+
 } // namespace
 
 void MainWindow::openMachine(const QString &path)
@@ -39,7 +56,9 @@ void MainWindow::openMachine(const QString &path)
     syncFromModel();
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui_(this), form_(ui_)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui_(this), scratch_(std::make_unique<ScratchFolder>()),
+      form_(ui_, windowEnvironment(*scratch_))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Macchina di Turing - Zelvo Pro."));
@@ -113,6 +132,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                                                                   ? QAbstractSlider::SliderSingleStepAdd
                                                                   : QAbstractSlider::SliderSingleStepSub);
             return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        // A cell box that takes the focus selects its text, so that typing
+        // replaces the one character it holds.
+        for (QLineEdit *cell : text1_) {
+            if (watched == cell) {
+                QTimer::singleShot(0, cell, [cell] {
+                    if (cell->hasFocus())
+                        cell->selectAll();
+                });
+                break;
+            }
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         // Any button pressed on a cell box feeds the length measure; the

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 
 namespace zelvo {
 
@@ -32,6 +34,7 @@ class DiagramWindow;
 class RunPictureWindow;
 class PictureView;
 class RuleTableEdit;
+class ScratchFolder;
 class ShapeControl;
 class StepsWindow;
 
@@ -137,9 +140,11 @@ private:
     void forward(Handler &&handler);
 
     void showText(TextBinding &binding);
+    void showTypedCells();
     void userTyped(TextBinding &binding);
 
     QtUi ui_;
+    std::unique_ptr<ScratchFolder> scratch_; // the folder of this window's scratch file "stati"
     Form1 form_;
     QTimer timer1_;                          // Timer1: 100 ms ticks of the status strip
     bool syncing_ = false;                   // the window itself is setting widgets
@@ -147,6 +152,7 @@ private:
 
     std::vector<MenuBinding> menuItems_;
     std::vector<ActionBinding> actions_;     // controls that follow allowed()
+    QShortcut *stopKey_ = nullptr;           // Esc, on while a run to the end or at speed goes on
     QTimer runTimer_;                        // drives a run to the end, a slice at each tick
     QElapsedTimer runShown_;                 // since the window last showed the run
     bool slicing_ = false;                   // a slice is under way (its error box is open)
@@ -154,6 +160,7 @@ private:
     std::vector<TextBinding> texts_;
     std::vector<CaptionBinding> captions_;
     std::array<QLineEdit *, Form1::cellBoxes> text1_{};
+    std::bitset<Form1::cellBoxes> typedShown_;   // the cell boxes shown as typed and not stored
     std::array<QLineEdit *, 3> text4_{};
     QPlainTextEdit *text2_ = nullptr;
     QPushButton *command1_ = nullptr;

@@ -1,5 +1,6 @@
 // The Macchina menu: the run to the end, Annulla and Ripeti, the run at
-// speed, its speed, the step limit, Ricomincia and the "Passi" window.
+// speed, its speed, the step limit, Ricomincia, the "Passi" window,
+// Importa… and Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -15,7 +16,7 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Macchina", .caption = "&Macchina"},
         {.name = "Esegui", .caption = form.Esegui, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F5),
          .click = &Form1::Esegui_Click, .text = &form.Esegui,
-         .action = Action::RunToEnd},
+         .action = Action::RunToEnd, .everyWindow = true},
         {.name = "Annulla", .caption = "&Annulla", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::ALT | Qt::Key_Backspace), .click = &Form1::Annulla_Click,
          .action = Action::Undo},
@@ -24,7 +25,7 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .action = Action::Redo},
         {.name = "Velocita", .caption = form.Velocita, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F6),
          .click = &Form1::Velocita_Click, .text = &form.Velocita, .action = Action::RunAtSpeed},
-        {.name = "Passialsecondo", .caption = "Passi al sec&ondo…", .menu = "Macchina",
+        {.name = "Passialsecondo", .caption = "Passi al seco&ndo…", .menu = "Macchina",
          .click = &Form1::Passialsecondo_Click, .action = Action::RunSpeed},
         {.name = "Limite", .caption = "&Limite di passi…", .menu = "Macchina", .click = &Form1::Limite_Click,
          .action = Action::StepLimit},
@@ -33,6 +34,10 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .action = Action::Restart},
         {.name = "Passi", .caption = "&Passi", .menu = "Macchina", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
          .click = &Form1::Passi_Click, .action = Action::Steps},
+        {.name = "Importa", .caption = QStringLiteral("I&mporta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
+         .action = Action::Import},
+        {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,
+         .action = Action::Export},
     };
 }
 

@@ -28,6 +28,8 @@ void MainWindow::buildMenus()
         action->setObjectName(item.name);
         if (!item.shortcut.isEmpty())
             action->setShortcut(item.shortcut);
+        if (item.everyWindow)
+            action->setShortcutContext(Qt::ApplicationShortcut);
         if (item.text || item.action)
             menuItems_.push_back({action, item.text, item.action});
         const auto click = item.click;

@@ -25,6 +25,7 @@ struct MenuSpec {
     void (Form1::*click)() = nullptr;
     const QString *text = nullptr;   // a caption the program changes, with its "&"
     std::optional<Action> action;    // enabled only while the core allows it; none: always
+    bool everyWindow = false;        // its key works from every window of the program
 };
 
 // Each menu with its items, bound to form's fields. A new menu is a new

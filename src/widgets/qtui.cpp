@@ -87,6 +87,31 @@ QString QtUi::fileName(bool save, const QString &filter, const QString &pattern)
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtUi::chooseFile(bool save, const QStringList &filters, int *chosen)
+{
+    return fileName(save, filters, chosen);
+}
+
+// The dialog of Importa… and Esporta…: one filter a kind of file, opening
+// in the folder of the last file LOAD or SAVE chose, without its name.
+QString QtUi::fileName(bool save, const QStringList &filters, int *chosen)
+{
+    *chosen = 0;
+    if (quitRequested_)
+        return QString();
+    QFileDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("formatsDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (const QString last = lastFileName_ ? lastFileName_() : QString(); !last.isEmpty())
+        dialog.setDirectory(QFileInfo(last).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    *chosen = int(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().constFirst();
+}
+
 void QtUi::doEvents()
 {
     // Once the program is ending, a handler still on its way (a RUN that

@@ -26,6 +26,7 @@ public:
                      int left, int top) override;
     QString openFileName(const QString &filter, const QString &pattern) override;
     QString saveFileName(const QString &filter, const QString &pattern) override;
+    QString chooseFile(bool save, const QStringList &filters, int *chosen) override;
     void doEvents() override;
     void quit() override;
 
@@ -36,6 +37,7 @@ public:
 private:
     // Shows the open or the save dialog; the chosen full path or nothing.
     QString fileName(bool save, const QString &filter, const QString &pattern);
+    QString fileName(bool save, const QStringList &filters, int *chosen);
 
     QWidget *parent_ = nullptr;
     std::function<QString()> lastFileName_;

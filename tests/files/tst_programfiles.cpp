@@ -805,7 +805,8 @@ private slots:
     }
 
     // A tape file that ends early: the cells of the lines read are replaced,
-    // the rest and the window are as before.
+    // the rest is as before, and the window shows the tape, so that its old
+    // boxes, typing included, cannot be committed over the loaded cells.
     void loadShortTapeFile()
     {
         QTemporaryDir dir;
@@ -813,6 +814,7 @@ private slots:
         writeBytes(dir.filePath("p.nas"), uniformTape('1', 49));
         StartedForm m;
         Form1 &f = m.form;
+        f.Text1[15] = QStringLiteral("x");  // typed, not committed
         m.load(dir.filePath("p.pro"));
         QCOMPARE(f.Text5, notFound);
         QCOMPARE(f.Text2, QStringLiteral("fine\r\n"));
@@ -821,7 +823,11 @@ private slots:
         QCOMPARE(f.tape[9800], QStringLiteral("1"));
         QCOMPARE(f.tape[9801], QStringLiteral("0"));
         QCOMPARE(f.tape[10000], QStringLiteral("0"));
-        QCOMPARE(f.Text1[16], QStringLiteral("0"));  // not refreshed
+        for (const QString &box : f.Text1)
+            QCOMPARE(box, QStringLiteral("1"));
+        f.Image7_Click();  // the save image commits what the window shows
+        QCOMPARE(f.tape[4999], QStringLiteral("1"));
+        QCOMPARE(f.tape[5000], QStringLiteral("1"));
 
         const LoadOutcome outcome = f.loadMachine(dir.filePath("p.pro"));
         QCOMPARE(outcome.failure, LoadOutcome::Failure::TapeTooShort);

@@ -85,6 +85,16 @@ inline void randomTyping(Form1 &f, QRandomGenerator &random)
         f.Text6 = QString::number(1 + random.bounded(4));
 }
 
+// Types into the rule table, the state box and a cell box, each text
+// different from what was there.
+inline void typeEverywhere(Form1 &f, QRandomGenerator &random)
+{
+    f.Text2.insert(int(random.bounded(f.Text2.size() + 1)), QStringLiteral("9,9,9,d,9\r\n"));
+    f.Text6 += pick(random, symbols);
+    QString &cell = f.Text1[random.bounded(Form1::cellBoxes)];
+    cell = cell == QStringLiteral("t") ? QStringLiteral("u") : QStringLiteral("t");
+}
+
 // One random action on the machine.
 inline void randomAction(StartedForm &m, QRandomGenerator &random, const QStringList &pairs)
 {

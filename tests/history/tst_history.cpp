@@ -12,6 +12,85 @@ class TestHistory : public QObject {
 private slots:
     void init() { clearScratchFile(); }
 
+    // Typing is taken back before the change it follows, and given back by
+    // Ripeti: LOAD, a line typed at the top of the table (or a state, or a
+    // cell), Annulla twice, Ripeti twice.
+    void typingBeforeUndo_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a line at the top of the table") << "table";
+        QTest::newRow("the state box") << "state";
+        QTest::newRow("a cell box") << "cell";
+    }
+    void typingBeforeUndo()
+    {
+        QFETCH(QString, where);
+        QTemporaryDir files;
+        QRandomGenerator random(21);
+        const QString path = writePair(files.path(), QStringLiteral("somma"), randomTable(random), random);
+        StartedForm m;
+        Form1 &f = m.form;
+        f.Text2 = table({"1,0,1,d,1", "fine"});
+        const Machine beforeLoad = undoable(f);
+        m.ui.openAnswers << path;
+        f.Command4_Click();
+        const Machine loaded = undoable(f);
+        if (where == "table")
+            f.Text2.prepend(QStringLiteral("2,1,1,s,2\r\n"));
+        else if (where == "state")
+            f.Text6 = QStringLiteral("17");
+        else
+            f.Text1[16] = f.Text1[16] == QStringLiteral("x") ? QStringLiteral("1") : QStringLiteral("x");
+        const Machine typed = undoable(f);
+        QVERIFY(!undoDiffers(f, loaded).isEmpty());
+
+        f.Annulla_Click();
+        QString wrong = undoDiffers(f, loaded);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        f.Annulla_Click();
+        wrong = undoDiffers(f, beforeLoad);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        f.Ripeti_Click();
+        wrong = undoDiffers(f, loaded);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        f.Ripeti_Click();
+        wrong = undoDiffers(f, typed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!f.history.canRedo());
+    }
+
+    // Typing after an undo is a new change: Ripeti then keeps it instead of
+    // writing the undone change over it. Typing that goes back to what was
+    // there, or a changed information line, is no typing.
+    void typingAfterUndoIsKept()
+    {
+        StartedForm m;
+        Form1 &f = m.form;
+        f.Text2 = table({"1,0,1,d,1", "fine"});
+        f.Command1_Click();
+        f.Annulla_Click();
+        QVERIFY(f.history.canRedo());
+        f.Text2 += QStringLiteral("\r\ncommento");
+        const Machine typed = undoable(f);
+        QVERIFY(f.history.typingPending(f));
+        f.Ripeti_Click();
+        const QString wrong = undoDiffers(f, typed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!f.history.canRedo());
+
+        StartedForm other;
+        Form1 &g = other.form;
+        g.Text2 = table({"1,0,1,d,1", "fine"});
+        g.Command1_Click();
+        QVERIFY(!g.history.typingPending(g));
+        g.Text6 = QStringLiteral("5");
+        QVERIFY(g.history.typingPending(g));
+        g.Text6 = QStringLiteral("1");
+        g.Text5 = QStringLiteral("FINITO");
+        QVERIFY(!g.history.typingPending(g));
+        QCOMPARE(g.history.undoCount(), std::size_t(1));
+    }
+
     // A change after an undo forgets what could have been redone; an action
     // that changes nothing leaves the history alone.
     void newChangeClearsRedo_data()

@@ -52,6 +52,24 @@ private slots:
         std::vector<Machine> before;  // the machine before each recorded action
         std::vector<Machine> after;   // and after it
         for (int action = 0; action < actions; ++action) {
+            if (!f.history.typingPending(f) && random.bounded(8) == 0) {
+                // Typing, then Annulla and Ripeti: the typing is a change of
+                // its own, taken back and given back whole.
+                const Machine untyped = undoable(f);
+                const std::size_t records = f.history.undoCount();
+                typeEverywhere(f, random);
+                const Machine typed = undoable(f);
+                f.Annulla_Click();
+                QString wrong = undoDiffers(f, untyped);
+                QVERIFY2(wrong.isEmpty(), qPrintable("Annulla after typing: " + wrong));
+                f.Ripeti_Click();
+                wrong = undoDiffers(f, typed);
+                QVERIFY2(wrong.isEmpty(), qPrintable("Ripeti after typing: " + wrong));
+                QCOMPARE(f.history.undoCount(), records + 1);
+                before.push_back(untyped);
+                after.push_back(typed);
+                continue;
+            }
             randomTyping(f, random);
             const Machine start = undoable(f);
             const std::size_t records = f.history.undoCount();

@@ -366,16 +366,17 @@ private slots:
                  qPrintable(again.lines.value(0)));
     }
 
-    // A failed save says which file could not be written, and why.
+    // A failed save says which file could not be written, and why, the
+    // system's reason in Italian too.
     void saveThatFails_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("blocking");  // a folder made beforehand, or none
         QTest::addColumn<QString>("said");
         QTest::newRow("missing folder") << "no/such/folder/end.pro" << ""
-                                        << "non riuscito: no/such/folder/end.pro: No such file or directory";
+                                        << "non riuscito: no/such/folder/end.pro: file o cartella inesistente";
         QTest::newRow("the tape's name taken by a folder") << "end.pro" << "end.nas"
-                                                           << "non riuscito: end.nas: Is a directory";
+                                                           << "non riuscito: end.nas: e' una cartella";
     }
 
     void saveThatFails()
@@ -420,11 +421,65 @@ private slots:
         QTest::newRow("no program") << QStringList{"--steps", "3"};
         QTest::newRow("two programs") << QStringList{"m.pro", "m.pro"};
         QTest::newRow("save with two inputs") << QStringList{"--save", "x.pro", "--input", "1", "--input", "0", "m.pro"};
+        QTest::newRow("from an unknown format") << QStringList{"--da", "xml", "m.pro"};
+        QTest::newRow("from another format with a blank") << QStringList{"--da", "yaml", "--blank", "_", "m.pro"};
+        QTest::newRow("from yaml with a state") << QStringList{"--da", "yaml", "--state", "q0", "m.pro"};
+        QTest::newRow("export without its file") << QStringList{"m.pro", "--esporta", "yaml"};
+        QTest::newRow("export to jff") << QStringList{"--esporta", "jff", "x.pro", "m.pro"};
+        QTest::newRow("export with cases") << QStringList{"--cases", "c.txt", "--esporta", "yaml", "x.pro", "m.pro"};
         QTest::newRow("passi without storia") << QStringList{"--passi", "10", "m.pro"};
         QTest::newRow("passi 0") << QStringList{"--storia", "s.png", "--passi", "0", "m.pro"};
         QTest::newRow("passi beyond the limit") << QStringList{"--storia", "s.png", "--passi", "1000000001", "m.pro"};
         QTest::newRow("storia without a name") << QStringList{"--storia=", "m.pro"};
         QTest::newRow("diagramma without a name") << QStringList{"--diagramma=", "m.pro"};
+    }
+
+    // --da: another simulator's file runs as its import in the window
+    // would; the result line says what was renamed; --max-steps 0 --save
+    // makes it a pair that runs alike; --esporta writes it out again.
+    void importedMachines()
+    {
+        const QString folder = folder_->path();
+        QFile morphett(folder + QStringLiteral("/inc.txt"));
+        QVERIFY(morphett.open(QIODevice::WriteOnly));
+        morphett.write("; $INITIAL_TAPE: 1011\n0 * * r 0\n0 _ _ l 1\n1 0 1 * halt\n1 1 0 l 1\n1 _ 1 * halt\n");
+        morphett.close();
+
+        Outcome outcome = run(folder, {"--da", "morphett", "inc.txt"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.lines, QStringList{"esito=FINITO info=FINITO stato=\"\" testina=5001 passi=8 contatore=0 inizio=5000 "
+                                            "fine=5003 nastro=1100 rinominati=\"stato '0' -> '1' (stato iniziale); stato '1' "
+                                            "-> '1'' (il nome 1 spetta allo stato iniziale)\""});
+        outcome = run(folder, {"--da", "morphett", "--json", "--input", "111", "inc.txt"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.lines.value(0).contains(QStringLiteral("\"nastro\":\"1000\"")), qPrintable(outcome.lines.value(0)));
+        QVERIFY(outcome.lines.value(0).endsWith(QStringLiteral(",\"rinominati\":[\"stato '0' -> '1' (stato iniziale)\","
+                                                                "\"stato '1' -> '1'' (il nome 1 spetta allo stato iniziale)\"]}")));
+
+        // Converted to a pair, and written out as YAML: the same run.
+        outcome = run(folder, {"--da", "morphett", "--max-steps", "0", "--save", "inc.pro", "--esporta", "yaml", "inc.yaml", "inc.txt"});
+        QCOMPARE(outcome.status, 3);
+        outcome = run(folder, {"inc.pro", "--blank", "_"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.lines.value(0).contains(QStringLiteral(" passi=8 ")) && outcome.lines.value(0).contains(QStringLiteral(" nastro=1100")),
+                 qPrintable(outcome.lines.value(0)));
+        outcome = run(folder, {"--da", "yaml", "inc.yaml"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.lines.value(0).contains(QStringLiteral(" nastro=1100 ")), qPrintable(outcome.lines.value(0)));
+
+        // Graded with cases, each input imported afresh.
+        QFile cases(folder + QStringLiteral("/casi.txt"));
+        QVERIFY(cases.open(QIODevice::WriteOnly));
+        cases.write("1\tFINITO\t10\n111\tFINITO\t1000\n1\tFINITO\t11\n");
+        cases.close();
+        outcome = run(folder, {"--da", "morphett", "--cases", "casi.txt", "inc.txt"});
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.lines.contains(QStringLiteral("2 di 3 casi corretti")), qPrintable(outcome.lines.join(u'\n')));
+
+        // A file that cannot be translated is unreadable, and says where.
+        outcome = run(folder, {"--da", "yaml", "inc.txt"});
+        QCOMPARE(outcome.status, 66);
+        QVERIFY2(outcome.errors.contains(QStringLiteral("impossibile importare il programma inc.txt: ")), qPrintable(outcome.errors));
     }
 
     // --storia and --diagramma draw before the run, which goes on as

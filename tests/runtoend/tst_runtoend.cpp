@@ -173,9 +173,14 @@ private slots:
             if (slice == 20)
                 run.form.stopRunToEnd();
         }
-        const bool ended = !run.form.Text5.isEmpty() || !run.ui.messages.isEmpty();
+        const bool ended = !run.form.runToEnd.stopped;
         const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
         QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
+        if (!ended) {
+            // Only the information line tells a stopped run from presses.
+            QCOMPARE(run.form.Text5, stoppedMessage(run.form.runToEnd.steps));
+            pressed.form.Text5 = run.form.Text5;
+        }
         QCOMPARE(run.ui.messages.size(), pressed.ui.messages.size());
         QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -202,15 +207,65 @@ private slots:
         const qint64 presses = run.form.runToEnd.presses;
         QVERIFY(presses > 0);
         QCOMPARE(run.form.Text7, plainNumber(double(presses * 7)));
-        QCOMPARE(run.form.Text5, QString());
+        QVERIFY(run.form.runToEnd.stopped);
+        QCOMPARE(run.form.Text5, QStringLiteral("FERMATO: %1 passi").arg(presses * 7));
 
         StartedForm pressed;
         pressed.form.Text2 = endless;
         pressed.form.HScroll2_Change(7);
         for (qint64 press = 0; press < presses; ++press)
             pressed.form.Command1_Click();
-        const QString wrong = differs(run.form, pressed.form.machine());
+        pressed.form.Text5 = run.form.Text5;
+        QString wrong = differs(run.form, pressed.form.machine());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // Annulla takes the line back with the run.
+        run.form.Annulla_Click();
+        QCOMPARE(run.form.Text5, QString());
+        QCOMPARE(run.form.Text7, QStringLiteral("0\r\n"));
+    }
+
+    // What the line says after a stop: the steps this run made, whatever
+    // the counter held before; a stop before any press ran says 0.
+    void stoppedMessageCountsThisRun_data()
+    {
+        QTest::addColumn<int>("slices");
+        QTest::addColumn<int>("stepsPerPress");
+        QTest::newRow("stopped before any slice") << 0 << 3;
+        QTest::newRow("stopped after two slices") << 2 << 3;
+        QTest::newRow("one step a press") << 1 << 1;
+    }
+    void stoppedMessageCountsThisRun()
+    {
+        QFETCH(int, slices);
+        QFETCH(int, stepsPerPress);
+        StartedForm run;
+        run.form.Text2 = endless;
+        run.form.Text7 = QStringLiteral("1000\r\n");
+        run.form.HScroll2_Change(stepsPerPress);
+        run.form.Esegui_Click();
+        for (int slice = 0; slice < slices; ++slice)
+            QVERIFY(run.form.runToEndSlice(100'000));
+        run.form.stopRunToEnd();
+        QVERIFY(!run.form.runToEndSlice(100'000));
+        const qint64 steps = run.form.runToEnd.presses * stepsPerPress;
+        QCOMPARE(run.form.runToEnd.steps, steps);
+        QCOMPARE(run.form.Text5, stoppedMessage(steps));
+        QCOMPARE(run.form.Text5, QStringLiteral("FERMATO: %1 %2").arg(steps).arg(steps == 1 ? "passo" : "passi"));
+        QCOMPARE(run.form.Text7, steps == 0 ? QStringLiteral("1000\r\n") : plainNumber(double(1000 + steps)));
+        QCOMPARE(slices == 0, steps == 0);
+    }
+
+    // A run that ends by itself is no stop: its line is the press's own.
+    void endedRunIsNotStopped()
+    {
+        StartedForm run;
+        run.form.Text2 = QStringLiteral("1,0,0,d,1\r\n1,1,1,stop\r\nfine");
+        run.form.tape.set(5005, QStringLiteral("1"));
+        run.form.Esegui_Click();
+        QVERIFY(!run.form.runToEndSlice(100'000'000));
+        QVERIFY(!run.form.runToEnd.stopped);
+        QCOMPARE(run.form.Text5, QStringLiteral("FINITO"));
     }
 
     // While a run to the end goes on, a handler of an action the core does

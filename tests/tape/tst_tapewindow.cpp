@@ -1,6 +1,7 @@
 #include "app/failure.h"
 #include "app/form1.h"
 #include "fakeui.h"
+#include "tape/typedcells.h"
 
 #include <QTest>
 
@@ -28,6 +29,46 @@ void numberCells(Form1 &form, int from, int to)
 class TestTapeWindow : public QObject {
     Q_OBJECT
 private slots:
+    // A box typed into and not yet stored is told apart from the tape: until
+    // the save image (or an arrow, or SAVE) stores it; a box typed back to
+    // its cell's text, and a box off the tape, are not.
+    void typedNotStoredBoxes_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("head cell typed") << 5000 << 16 << "1" << true;
+        QTest::newRow("first box typed") << 5000 << 0 << "x" << true;
+        QTest::newRow("typed back to the cell's text") << 5000 << 16 << "0" << false;
+        QTest::newRow("emptied") << 5000 << 32 << "" << true;
+        QTest::newRow("box off the left end") << 10 << 0 << "x" << false;
+        QTest::newRow("cell 0, on the tape") << 16 << 0 << "x" << true;
+    }
+    void typedNotStoredBoxes()
+    {
+        QFETCH(int, head);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, marked);
+        FakeUi ui;
+        Form1 form(ui);
+        form.tape.fill(QStringLiteral("0"));
+        form.Text1.fill(QStringLiteral("0"));
+        placeWindow(form, head);
+        for (int k = 0; k < Form1::cellBoxes; ++k) {
+            const int cell = head - 16 + k;
+            form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
+        }
+        QVERIFY(typedNotStored(form).none());
+        form.Text1[std::size_t(box)] = typed;
+        std::bitset<33> expected;
+        expected.set(std::size_t(box), marked);
+        QCOMPARE(typedNotStored(form), expected);
+        form.Image7_Click();
+        QVERIFY(typedNotStored(form).none());
+    }
+
     void refreshShowsCellsFromLeftEdge_data()
     {
         QTest::addColumn<int>("head");

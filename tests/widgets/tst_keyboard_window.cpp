@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,7 +33,7 @@ namespace {
 QStringList forwardOrder(bool delShown)
 {
     QStringList order{"Text2", "Text3", "Command4", "Command5", "Text6", "HScroll1", "Command6",
-                      "Text5", "Command3", "Text7"};
+                      "Command3", "Text7", "Image2", "Image5", "Image7", "Image6", "Image1"};
     for (int k = 0; k < 33; ++k)
         order << QStringLiteral("Text1(%1)").arg(k);
     order << "HScroll2" << "Command1" << "Command2";
@@ -271,6 +272,13 @@ private slots:
         QTest::newRow("Esegui fino alla fine") << "Esegui" << "Esegui fino alla fine" << "Alt+E";
         QTest::newRow("Annulla") << "Annulla" << "Annulla" << "Alt+A";
         QTest::newRow("Ripeti") << "Ripeti" << "Ripeti" << "Alt+R";
+        QTest::newRow("Esegui a velocità scelta") << "Velocita" << "Esegui a velocità scelta" << "Alt+V";
+        QTest::newRow("Passi al secondo") << "Passialsecondo" << "Passi al secondo\u2026" << "Alt+N";
+        QTest::newRow("Limite di passi") << "Limite" << "Limite di passi\u2026" << "Alt+L";
+        QTest::newRow("Ricomincia") << "Ricomincia" << "Ricomincia" << "Alt+C";
+        QTest::newRow("Passi") << "Passi" << "Passi" << "Alt+P";
+        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+M";
+        QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+O";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
         QTest::newRow("AUTORE") << "AUT" << "AUTORE" << "Alt+A";
@@ -383,6 +391,179 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Stato Attuale"));
         QVERIFY(!box.isEmpty());
         QVERIFY2(box.compare(caption, Qt::CaseInsensitive) != 0, qPrintable(box));
+    }
+
+    // The five tape images without a mouse: Tab reaches each, Space or Enter
+    // clicks it, and each has a key from anywhere in the window, written in
+    // its tooltip.
+    void tapeImagesByKeyboard_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("focused");   // the key goes to the image itself
+        QTest::addColumn<int>("head");
+        QTest::addColumn<QString>("keyName");
+        const auto none = Qt::KeyboardModifiers();
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const auto altShift = Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier);
+        QTest::newRow("10 left by Space") << "Image2" << int(Qt::Key_Space) << none << true << 4990 << "";
+        QTest::newRow("1 right by Enter") << "Image6" << int(Qt::Key_Return) << none << true << 5001 << "";
+        QTest::newRow("save by Space") << "Image7" << int(Qt::Key_Space) << none << true << 5000 << "";
+        QTest::newRow("10 left, Alt+Shift+Left") << "Image2" << int(Qt::Key_Left) << altShift << false << 4990
+                                                << "Alt+Maiusc+Sinistra";
+        QTest::newRow("1 left, Alt+Left") << "Image5" << int(Qt::Key_Left) << alt << false << 4999
+                                          << "Alt+Sinistra";
+        QTest::newRow("save, Alt+Down") << "Image7" << int(Qt::Key_Down) << alt << false << 5000 << "Alt+Giù";
+        QTest::newRow("1 right, Alt+Right") << "Image6" << int(Qt::Key_Right) << alt << false << 5001
+                                            << "Alt+Destra";
+        QTest::newRow("10 right, Alt+Shift+Right") << "Image1" << int(Qt::Key_Right) << altShift << false << 5010
+                                                   << "Alt+Maiusc+Destra";
+    }
+    void tapeImagesByKeyboard()
+    {
+        QFETCH(QString, image);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, focused);
+        QFETCH(int, head);
+        QFETCH(QString, keyName);
+        // A cell typed into and not stored: every image stores it.
+        auto *cell = control<QLineEdit>("Text1(16)");
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("7"));
+        QCOMPARE(window->form().Text1[16], QStringLiteral("7"));
+        QWidget *target = cell;
+        if (focused) {
+            target = control<QWidget>(image);
+            QVERIFY(target->focusPolicy() & Qt::TabFocus);
+            target->setFocus(Qt::TabFocusReason);
+            QCOMPARE(focusName(), image);
+        }
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QCOMPARE(window->form().head(), qint64(head));
+        QCOMPARE(window->form().tape[5000], QStringLiteral("7"));
+        if (!keyName.isEmpty())
+            QVERIFY2(control<QWidget>(image)->toolTip().endsWith(QStringLiteral("(%1)").arg(keyName)),
+                     qPrintable(control<QWidget>(image)->toolTip()));
+    }
+
+    // A cell box that takes the focus, by Tab or by a click, selects its
+    // text: typing replaces the character instead of doing nothing.
+    void cellSelectsOnFocus_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("click") << true;
+    }
+    void cellSelectsOnFocus()
+    {
+        QFETCH(bool, click);
+        auto *cell = control<QLineEdit>("Text1(0)");
+        if (click) {
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() - 2, cell->height() / 2));
+        } else {
+            control<QWidget>("Image1")->setFocus();
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(focusName(), QStringLiteral("Text1(0)"));
+        QTRY_COMPARE(cell->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(cell, QStringLiteral("1"));
+        QCOMPARE(window->form().Text1[0], QStringLiteral("1"));
+    }
+
+    // A typed cell that is not yet on the tape looks different, with a
+    // tooltip that says how to store it, until it is stored.
+    void typedCellLooksUnstored()
+    {
+        auto *cell = control<QLineEdit>("Text1(16)");
+        const QColor tape = cell->palette().color(QPalette::Base);
+        const QString tapeTip = cell->toolTip();
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("1"));
+        QVERIFY(cell->palette().color(QPalette::Base) != tape);
+        QVERIFY(cell->toolTip().contains(QStringLiteral("non ancora sul nastro")));
+        QCOMPARE(control<QLineEdit>("Text1(15)")->palette().color(QPalette::Base), tape);
+        press(Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(window->form().tape[5000], QStringLiteral("1"));
+        QCOMPARE(cell->palette().color(QPalette::Base), tape);
+        QCOMPARE(cell->toolTip(), tapeTip);
+    }
+
+    // The focus shows on the black cells, on the scroll bars and on the
+    // images: each looks different with the focus than without.
+    void focusMarks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cell") << "Text1(20)";
+        QTest::newRow("steps scroll bar") << "HScroll2";
+        QTest::newRow("rotation scroll bar") << "HScroll1";
+        QTest::newRow("save image") << "Image7";
+        QTest::newRow("arrow image") << "Image6";
+    }
+    void focusMarks()
+    {
+        QFETCH(QString, name);
+        QWidget *widget = control<QWidget>(name);
+        QVERIFY(widget);
+        control<QWidget>("Command2")->setFocus();
+        const QImage without = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusName(), name);
+        QApplication::processEvents();
+        const QImage with = widget->grab().toImage();
+        QVERIFY(with != without);
+    }
+
+    // Every control the user works with has an Italian tooltip.
+    void everyControlHasToolTip()
+    {
+        QStringList missing;
+        for (QWidget *widget : window->centralWidget()->findChildren<QWidget *>()) {
+            const bool works = widget->focusPolicy() != Qt::NoFocus || !widget->isEnabled()
+                               || widget->objectName().startsWith(QLatin1String("Image"))
+                               || widget->objectName() == QLatin1String("Picture1");
+            if (works && !widget->objectName().isEmpty() && widget->objectName().front().isUpper()
+                && widget->toolTip().isEmpty() && !widget->objectName().startsWith(QLatin1String("Image"))
+                && !widget->objectName().startsWith(QLatin1String("Picture"))
+                && !widget->objectName().startsWith(QLatin1String("Shape")))
+                missing << widget->objectName();
+        }
+        for (const char *name : {"Image1", "Image2", "Image5", "Image6", "Image7", "Picture1", "Command6", "Command3",
+                                 "Text2", "Text6", "HScroll2", "Text7", "HScroll1"}) {
+            if (control<QWidget>(name)->toolTip().isEmpty())
+                missing << QLatin1String(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    }
+
+    // Esc closes the manual and the author window.
+    void escClosesAuxWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("manual") << "form2";
+        QTest::newRow("author") << "Autore";
+    }
+    void escClosesAuxWindows()
+    {
+        QFETCH(QString, window);
+        if (window == QLatin1String("form2"))
+            this->window->form().Man_Click();
+        else
+            this->window->form().AUT_Click();
+        this->window->syncFromModel();
+        QWidget *shown = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window)
+                shown = top;
+        }
+        QVERIFY(shown && shown->isVisible());
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
+        QTRY_VERIFY(!shown->isVisible());
     }
 };
 

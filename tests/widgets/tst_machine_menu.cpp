@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,8 +46,8 @@ private slots:
 
         QMenu *machine = menus.at(0)->menu();
         const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
-                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi", "", "Diagramma",
-                                "Storia del nastro…", "Esporta immagine…"};
+                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi", "Importa\u2026",
+                                "Esporta\u2026", "", "Diagramma", "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());
@@ -145,7 +146,7 @@ private slots:
         const qint64 presses = window_->form().runToEnd.presses;
         QVERIFY(presses > 0);
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QString::number(presses * 7));
-        QCOMPARE(text("Text5"), QString());
+        QCOMPARE(text("Text5"), QStringLiteral("FERMATO: %1 passi").arg(presses * 7));
         QCOMPARE(item("Esegui")->text(), QStringLiteral("&Esegui fino alla fine"));
         QVERIFY(control<QWidget>(QStringLiteral("Command1"))->isEnabled());
         QVERIFY(!control<QPlainTextEdit>(QStringLiteral("Text2"))->isReadOnly());
@@ -154,6 +155,37 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_Backspace, Qt::AltModifier);
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QStringLiteral("0"));
         QCOMPARE(text("Text4(1)"), QStringLiteral("5000"));
+    }
+
+    // F5 and Esc work from the manual window too; with no run under way Esc
+    // closes the manual.
+    void runKeysFromManual()
+    {
+        typeTable({"1,0,0,d,2", "1,1,1,d,2", "2,0,0,s,1", "2,1,1,s,1", "fine"});
+        window_->form().Text6 = QStringLiteral("1");
+        window_->form().Man_Click();
+        window_->syncFromModel();
+        auto *manual = QApplication::topLevelWidgets().value(0);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("form2"))
+                manual = top;
+        }
+        QCOMPARE(manual->objectName(), QStringLiteral("form2"));
+        QVERIFY(manual->isVisible());
+        manual->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(manual));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : manual;
+        QTest::keyClick(focus, Qt::Key_F5);
+        QVERIFY(window_->form().runToEnd.active);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(runEnded());
+        QVERIFY(window_->form().Text5.startsWith(QStringLiteral("FERMATO: ")));
+        QVERIFY(manual->isVisible());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!manual->isVisible());
+        QVERIFY(!window_->form().form2.visible);
+        window_->form().Annulla_Click();
+        window_->syncFromModel();
     }
 };
 

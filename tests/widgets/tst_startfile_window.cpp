@@ -120,22 +120,42 @@ private slots:
     }
 
     // What the program cannot take ends it with a short usage and status 64
-    // before any window: the process ends on its own.
+    // before any window: the process ends on its own. So does --help, with
+    // status 0. Both are read before Qt looks for a display: without one
+    // the program still answers in its own words instead of aborting.
     void badCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
-        QTest::newRow("two files") << QStringList{"a.pro", "b.pro"} << 64;
-        QTest::newRow("unknown option") << QStringList{"--veloce", "a.pro"} << 64;
-        QTest::newRow("unknown short option") << QStringList{"-x"} << 64;
-        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::addColumn<bool>("display");
+        QTest::newRow("two files") << QStringList{"a.pro", "b.pro"} << 64 << true;
+        QTest::newRow("unknown option") << QStringList{"--veloce", "a.pro"} << 64 << true;
+        QTest::newRow("unknown short option") << QStringList{"-x"} << 64 << true;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << true;
+        QTest::newRow("help, no display") << QStringList{"--help"} << 0 << false;
+        QTest::newRow("short help, no display") << QStringList{"-h"} << 0 << false;
+        QTest::newRow("unknown option, no display") << QStringList{"--veloce"} << 64 << false;
+        QTest::newRow("two files, no display") << QStringList{"a.pro", "b.pro"} << 64 << false;
+        QTest::newRow("Qt's options passed over, no display")
+            << QStringList{"-style", "fusion", "--platform=xcb", "-reverse", "--help"} << 0 << false;
+        QTest::newRow("Qt's option value is no option, no display")
+            << QStringList{"-qwindowtitle", "--veloce", "--help"} << 0 << false;
     }
 
     void badCommandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
+        QFETCH(bool, display);
         QProcess process;
+        if (!display) {
+            // The desktop platform with nothing to connect to.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral(ZELVO_PRO_PATH), arguments);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

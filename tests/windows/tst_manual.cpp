@@ -58,6 +58,7 @@ private slots:
             QStringLiteral("VERIF"),
             QStringLiteral("Diciture sottostanti i menu."),
             QStringLiteral("Come scrivere i programmi nella tabella delle regole:"),
+            QStringLiteral("Comportamenti da sapere"),
             QStringLiteral("ESEMPI"),
             QStringLiteral("========================================"),
         };
@@ -77,9 +78,10 @@ private slots:
     void lengthAndLineEnds()
     {
         const QString text = manualText();
-        // Some 14 000 characters of guide, and a short paragraph on each
-        // item of the menu Macchina added since.
-        QVERIFY2(text.size() >= 12000 && text.size() <= 17000, qPrintable(QString::number(text.size())));
+        // Some 14 000 characters of guide, room for the sections of the menu
+        // Macchina and of what a learner should know, and a short paragraph
+        // on each item of the menu Macchina added since.
+        QVERIFY2(text.size() >= 12000 && text.size() <= 18000, qPrintable(QString::number(text.size())));
         QVERIFY(text.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(text.count(u'\r'), text.count(u'\n'));
         QCOMPARE(text.count(QStringLiteral("\r\n")), text.count(u'\n'));

@@ -13,6 +13,8 @@ bool allowed(const Form1 &form, Action action)
     case Action::Reset:
     case Action::Load:
     case Action::Save:
+    case Action::Import:
+    case Action::Export:
     case Action::Edit:
     case Action::Erase:
     case Action::MoveTape:
@@ -38,7 +40,7 @@ bool allowed(const Form1 &form, Action action)
     case Action::ToggleBreakpoint:
         return true;
     case Action::Undo:
-        return form.history.canUndo();
+        return form.history.canUndo() || form.history.typingPending(form);
     case Action::Redo:
         return form.history.canRedo();
     case Action::Exit:

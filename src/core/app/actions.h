@@ -41,6 +41,8 @@ enum class Action {
     ToggleBreakpoint, // F9 in the rule table, or a click in its margin
     Undo,           // menu Annulla
     Redo,           // menu Ripeti
+    Import,         // menu Importa…: a machine of another simulator
+    Export,         // menu Esporta…: the machine written for another simulator
     Manual,         // menu MANUALE
     Author,         // menu AUTORE
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zelvo {
 
@@ -28,6 +29,20 @@ public:
     // files, pattern the names it selects ("*.pro").
     virtual QString openFileName(const QString &filter, const QString &pattern) = 0;
     virtual QString saveFileName(const QString &filter, const QString &pattern) = 0;
+
+    // The dialog with several kinds of file, one filter each, written as
+    // "description (*.a *.b)". Returns the chosen full path, or the empty
+    // text on Cancel, and in *chosen the index of the filter selected when
+    // the user closed it. Without a dialog of its own a toolkit offers the
+    // first filter alone.
+    virtual QString chooseFile(bool save, const QStringList &filters, int *chosen)
+    {
+        *chosen = 0;
+        const QString first = filters.value(0);
+        const qsizetype open = first.lastIndexOf(u'(');
+        const QString pattern = open < 0 ? QString() : first.mid(open + 1).chopped(1);
+        return save ? saveFileName(first, pattern) : openFileName(first, pattern);
+    }
 
     // Lets pending events (clicks, typing, timer ticks) run to their end.
     virtual void doEvents() = 0;

@@ -225,8 +225,16 @@ LoadOutcome Form1::loadMachine(const QString &path)
     int cell = 1;
     for (int n = 0; n < tapeLines; ++n) {
         if (n >= lines.size()) {
+            // The cells of the lines read are on the tape: the window shows
+            // them, or its old boxes, committed next, would write over them.
             outcome.failure = F::TapeTooShort;
             outcome.file = *tapePath;
+            if (n > 0) {
+                try {
+                    RefreshTapeWindow();
+                } catch (const zelvo::Failure &) {
+                }
+            }
             return outcome;
         }
         const QString &line = lines.at(n);

@@ -278,6 +278,41 @@ void MachineHistory::begin(Form1 &form)
     open_->nameBefore = seen_.fileName;
 }
 
+bool MachineHistory::typingPending(const Form1 &form) const
+{
+    if (depth_ > 0)
+        return false;
+    if (form.Text2 != seen_.table || form.Text6 != seen_.boxes.state)
+        return true;
+    return form.machineBoxes().cellBoxes != seen_.boxes.cellBoxes;
+}
+
+// The typing is the whole change: what else moved since the history last
+// looked and is no change (SAVE's stored cells and name, CALCOLA's parse and
+// its cleared information line) is taken over first, as at the start of any
+// change, so that undoing the typing does not undo that too.
+bool MachineHistory::recordTyping(Form1 &form)
+{
+    if (!typingPending(form))
+        return false;
+    const QString table = seen_.table;
+    const QString state = seen_.boxes.state;
+    std::vector<BoxText> cellBoxes = seen_.boxes.cellBoxes;
+    syncSeen(form);
+    // What the user typed stays on the "before" side as it was seen.
+    seen_.table = table;
+    seen_.boxes.state = state;
+    seen_.boxes.cellBoxes = std::move(cellBoxes);
+    ++depth_;
+    open_ = std::make_shared<Record>();
+    open_->before = seen_.boxes;
+    open_->totalBefore = seen_.ruleTotal;
+    open_->tableBefore = seen_.table;
+    open_->nameBefore = seen_.fileName;
+    end(form);
+    return true;
+}
+
 void MachineHistory::end(Form1 &form)
 {
     if (depth_ == 0 || --depth_ > 0 || !recording_)

@@ -47,6 +47,13 @@ public:
     void end(Form1 &form);
     bool changing() const { return depth_ > 0; }
 
+    // Typing into the rule table, the state box or the cell boxes since the
+    // history last looked is no change until Annulla or Ripeti asks: then
+    // it becomes one of its own, so that Annulla takes it back first and
+    // Ripeti gives it back, and no typed character is lost by either.
+    bool typingPending(const Form1 &form) const;
+    bool recordTyping(Form1 &form);   // true when typing was recorded
+
     // A history that does not record (zelvo-run, which has no Annulla)
     // keeps no records and no copy of the machine; changes still nest.
     void setRecording(bool on);

@@ -10,6 +10,13 @@ const QString runCaption = QStringLiteral("&Esegui fino alla fine");
 const QString stopCaption = QStringLiteral("&Ferma");
 } // namespace
 
+// A stop leaves the machine as that many presses would have; the line says
+// that the run did not end by itself, and how far it went.
+QString stoppedMessage(qint64 steps)
+{
+    return QStringLiteral("FERMATO: %1 %2").arg(steps).arg(steps == 1 ? QStringLiteral("passo") : QStringLiteral("passi"));
+}
+
 // "Esegui fino alla fine": starts a run to the end, which the window then
 // drives slice by slice; while one runs, the same item stops it, and a run
 // at speed too.
@@ -55,10 +62,11 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         return false;
     QElapsedTimer clock;
     clock.start();
-    bool over = runToEnd.stopAsked;
+    bool ended = false;   // a press ended early: the machine's own end
+    bool held = false;    // a breakpoint or the step limit stopped it
     RunOptions options;
     options.breakpoints = breakpoints().ruleLines();
-    while (!over) {
+    while (!ended && !held && !runToEnd.stopAsked) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();
         options.maxSteps = stepLimit > 0 ? stepLimit - runToEnd.steps : 0;
@@ -67,13 +75,13 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         runToEnd.steps += outcome.steps;
         if (outcome.breakpoint > 0) {
             Text5 = breakpointText(outcome.breakpoint);
-            over = true;
+            held = true;
         } else if (stepLimit > 0 && runToEnd.steps >= stepLimit && outcome.end == RunEnd::Stopped) {
             Text5 = stepLimitText(stepLimit);
-            over = true;
+            held = true;
         }
-        if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
-            over = true;
+        if (!held && (outcome.end != RunEnd::Stopped || outcome.presses < batch))
+            ended = true;
         // One batch fills most of the slice, so that the table is parsed and
         // the tape read once a slice, and the slice ends near its time. A
         // batch costs a fixed couple of milliseconds (the parse, the tape
@@ -85,14 +93,18 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
             runToEnd.batch = batch * 2;
         else if (batchSpent > nanoseconds * 2 && batch > 1)
             runToEnd.batch = batch / 2;
-        if (spent >= nanoseconds || runToEnd.stopAsked)
+        if (spent >= nanoseconds || held || runToEnd.stopAsked)
             break;
     }
-    if (!over && !runToEnd.stopAsked)
+    if (!ended && !held && !runToEnd.stopAsked)
         return true;
     runToEnd.active = false;
     Esegui = runCaption;
     --runDepth_;
+    if (!ended && !held) {
+        runToEnd.stopped = true;
+        Text5 = stoppedMessage(runToEnd.steps);
+    }
     noteRunEnd();
     history.end(*this);
     return false;

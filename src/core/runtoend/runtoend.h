@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace zelvo {
 
@@ -12,6 +12,10 @@ struct RunToEnd {
     qint64 batch = 1;         // presses the next slice runs between two looks at the clock
     qint64 presses = 0;       // presses of this run that ran all their steps
     qint64 steps = 0;         // steps of this run that applied a rule
+    bool stopped = false;     // the run ended by a stop, not by a press that ended early
 };
+
+// The information line after a run to the end that was stopped.
+QString stoppedMessage(qint64 steps);
 
 } // namespace zelvo

@@ -1,4 +1,4 @@
-#include "scratchfolder.h"
+#include "machine/scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace zelvo::run {
+namespace zelvo {
 
 namespace {
 
@@ -105,8 +105,12 @@ ScratchFolder::~ScratchFolder()
 {
     if (!folder_.isValid())
         return;
+    // The signals clean the folder made last; an older one still alive
+    // (a second window of the tests) keeps them.
+    const bool registered = QFile::encodeName(folder_.filePath(QStringLiteral("stati"))) == scratchFile.data();
     folder_.remove();
-    handleEndingSignals(false);
+    if (registered)
+        handleEndingSignals(false);
 }
 
-} // namespace zelvo::run
+} // namespace zelvo

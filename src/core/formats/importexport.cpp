@@ -1,0 +1,225 @@
+#include "formats/importexport.h"
+
+#include "app/actions.h"
+#include "app/form1.h"
+#include "formats/translation.h"
+#include "history/machinehistory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "files/ansitext.h"
+
+namespace zelvo {
+
+using formats::Format;
+
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+
+// The bytes of the file at path, or the reason it cannot be read.
+QByteArray readFile(const QString &path, QString &reason)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        reason = QStringLiteral("il file non c'e'");
+        return {};
+    }
+    if (!info.isFile()) {
+        reason = QStringLiteral("non e' un file normale");
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.read(formats::maximumFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    else if (bytes.size() > formats::maximumFileBytes)
+        reason = QStringLiteral("il file e' troppo grande");
+    return bytes;
+}
+
+// Morphett's files come from web pages: UTF-8, or else the old code page.
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeAnsi(bytes) : text;
+}
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+{
+    ImportOutcome outcome;
+    outcome.path = path;
+    const QByteArray bytes = readFile(path, outcome.reason);
+    if (!outcome.reason.isEmpty()) {
+        form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
+        return outcome;
+    }
+    if (options.origin.isEmpty())
+        options.origin = fileName(path);
+    outcome.import = format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
+                                                : formats::readMachine(format, bytes, options);
+    const formats::Import &import = outcome.import;
+    if (!import.ok()) {
+        form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
+        return outcome;
+    }
+
+    // The input with its head cell under the head, or under cell 5000 when
+    // it does not fit there.
+    const qint64 before = import.head;
+    const qint64 after = import.tape.size() - 1 - import.head;
+    auto fits = [&](qint64 head) {
+        return head - before >= 1 && head + after <= Tape::lastCell && head >= Form1::headBox
+            && head <= Tape::lastCell - (Form1::cellBoxes - 1 - Form1::headBox);
+    };
+    qint64 head = form.head();
+    if (!fits(head))
+        head = 5000;
+    if (!fits(head)) {
+        outcome.reason = QStringLiteral("l'ingresso ha %1 celle, troppe per il nastro").arg(import.tape.size());
+        form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(outcome.reason);
+        return outcome;
+    }
+
+    const MachineChange change(form);
+    form.Text3 = fileName(path);
+    form.Text6 = QStringLiteral("1");
+    form.Text2 = import.table + crLf;
+    form.tape.fill(import.blank);
+    for (qsizetype i = 0; i < import.tape.size(); ++i)
+        form.tape.set(head - import.head + i, import.tape[i]);
+    if (head != form.head())
+        form.setHead(head);
+    form.RefreshTapeWindow();
+    form.Text5 = import.summary;
+    return outcome;
+}
+
+formats::ExportSource exportSource(Form1 &form)
+{
+    form.CommitTapeWindow();
+    formats::ExportSource source;
+    source.table = form.Text2;
+    source.state = form.Text6;
+    const std::vector<QString> &cells = form.tape.cells();
+    source.tape.assign(cells.begin() + 1, cells.end());
+    source.firstCell = 1;
+    source.head = form.head() - 1;
+    source.origin = form.Text3;
+    return source;
+}
+
+ExportOutcome exportMachine(Form1 &form, Format format, const QString &path)
+{
+    ExportOutcome outcome;
+    outcome.path = path;
+    outcome.exported = formats::writeMachine(format, exportSource(form));
+    if (!outcome.exported.ok()) {
+        form.Text5 = QStringLiteral("Esportazione non riuscita: %1").arg(outcome.exported.error->text());
+        return outcome;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(outcome.exported.bytes) != outcome.exported.bytes.size()
+        || !file.commit()) {
+        outcome.reason = file.errorString();
+        form.Text5 = QStringLiteral("Esportazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
+        return outcome;
+    }
+    QString report = QStringLiteral("Esportata in %1 (%2)").arg(fileName(path), formats::formatTitle(format));
+    if (!outcome.exported.renamings.isEmpty())
+        report += QStringLiteral("; rinominati: ") + outcome.exported.renamings.join(QStringLiteral(", "));
+    if (!outcome.exported.notes.isEmpty())
+        report += QStringLiteral("; ") + outcome.exported.notes.join(QStringLiteral("; "));
+    form.Text5 = report;
+    return outcome;
+}
+
+QStringList importFilters()
+{
+    return {QStringLiteral("Testo del simulatore di Morphett (*.txt *.tm)"),
+            QStringLiteral("YAML di turingmachine.io (*.yaml *.yml)"),
+            QStringLiteral("JFLAP (*.jff)")};
+}
+
+QStringList exportFilters()
+{
+    return importFilters().mid(0, 2);
+}
+
+Format formatOfPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("jff"))
+        return Format::Jff;
+    if (suffix == QStringLiteral("yaml") || suffix == QStringLiteral("yml"))
+        return Format::Yaml;
+    return Format::Morphett;
+}
+
+namespace {
+
+// The format of a chosen file: its name's ending when it has a known one,
+// otherwise the filter selected in the dialog.
+Format chosenFormat(const QString &path, int filter, bool save)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QStringList known{QStringLiteral("txt"), QStringLiteral("tm"), QStringLiteral("yaml"), QStringLiteral("yml"),
+                            QStringLiteral("jff")};
+    if (known.contains(suffix) && !(save && suffix == QStringLiteral("jff")))
+        return formatOfPath(path);
+    return filter == 1 ? Format::Yaml : filter == 2 && !save ? Format::Jff : Format::Morphett;
+}
+
+} // namespace
+
+void Form1::Importa_Click()
+{
+    importClick(*this);
+}
+
+void Form1::Esporta_Click()
+{
+    exportClick(*this);
+}
+
+void importClick(Form1 &form)
+{
+    if (!allowed(form, Action::Import))
+        return;
+    int filter = 0;
+    const QString path = form.ui().chooseFile(false, importFilters(), &filter);
+    if (path.isEmpty())
+        return;
+    importMachine(form, chosenFormat(path, filter, false), path);
+}
+
+void exportClick(Form1 &form)
+{
+    if (!allowed(form, Action::Export))
+        return;
+    int filter = 0;
+    QString path = form.ui().chooseFile(true, exportFilters(), &filter);
+    if (path.isEmpty())
+        return;
+    const Format format = chosenFormat(path, filter, true);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += format == Format::Yaml ? QStringLiteral(".yaml") : QStringLiteral(".txt");
+    exportMachine(form, format, path);
+}
+
+} // namespace zelvo

@@ -1,0 +1,760 @@
+// Machines of other simulators: each machine below (written for these
+// tests) is run by a small model of its own simulator, working from the
+// file as that simulator reads it, and by the program after the import;
+// the two runs must end alike, step for step, with the one step more that a
+// halt after a move takes here.
+
+#include "app/form1.h"
+#include "fakeui.h"
+#include "formats/formats.h"
+#include "formats/importexport.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace zelvo;
+using namespace zelvo::formats;
+using zelvo::test::FakeUi;
+
+namespace {
+
+// ---- How a run of the source simulator ends --------------------------------
+
+struct ModelRun {
+    bool halted = false;          // the run ended by itself within the limit
+    bool haltState = false;       // it ended in a halt (or final, or empty) state, not for want of a rule
+    bool movedIntoHalt = false;   // the transition into that state moved the head
+    qint64 steps = 0;             // transitions made
+    QMap<qint64, QString> tape;   // cells written or given, by position from the input's first cell
+    qint64 head = 0;              // the head's position at the end
+    QString blank;                // what an unwritten cell holds
+    QString cell(qint64 at) const { return tape.value(at, blank); }
+};
+
+// Morphett's simulator as it reads a program: rules cut on whitespace, the
+// comment cut at ";", "*" the wildcard, lookup (state, symbol), (state, *),
+// (*, symbol), (*, *), a later rule replacing an earlier, states named
+// halt... ending the run after their transition's move.
+ModelRun runMorphettModel(const QString &program, const QString &input, const QString &start, qint64 limit)
+{
+    struct Rule {
+        QString write, move, next;
+    };
+    std::map<std::pair<QString, QString>, Rule> rules;
+    for (const QString &line : program.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+        const QStringList t = line.left(line.indexOf(u';')).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (t.size() >= 5)
+            rules[{t[0], t[1]}] = Rule{t[2], t[3].toLower(), t[4]};
+    }
+    ModelRun run;
+    run.blank = QStringLiteral("_");
+    const qsizetype star = input.indexOf(u'*');
+    const QString cells = star < 0 ? input : input.left(star) + input.mid(star + 1);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        run.tape[i] = cells[i] == u' ' ? QStringLiteral("_") : QString(cells[i]);
+    run.head = star < 0 ? 0 : star;
+    QString state = start;
+    QString lastMove;
+    while (true) {
+        if (state.startsWith(QStringLiteral("halt"), Qt::CaseInsensitive)) {
+            run.halted = run.haltState = true;
+            run.movedIntoHalt = run.steps == 0 || lastMove != QStringLiteral("*");
+            return run;
+        }
+        const QString symbol = run.cell(run.head);
+        const Rule *rule = nullptr;
+        for (const auto &key : {std::pair{state, symbol}, std::pair{state, QStringLiteral("*")},
+                                std::pair{QStringLiteral("*"), symbol}, std::pair{QStringLiteral("*"), QStringLiteral("*")}}) {
+            if (auto it = rules.find(key); it != rules.end()) {
+                rule = &it->second;
+                break;
+            }
+        }
+        if (!rule) {
+            run.halted = true;
+            return run;
+        }
+        if (run.steps == limit)
+            return run;
+        if (rule->write != QStringLiteral("*"))
+            run.tape[run.head] = rule->write;
+        run.head += rule->move == QStringLiteral("l") ? -1 : rule->move == QStringLiteral("r") ? 1 : 0;
+        lastMove = rule->move;
+        if (rule->next != QStringLiteral("*"))
+            state = rule->next;
+        ++run.steps;
+    }
+}
+
+QString scalar(const YAML::Node &node)
+{
+    return QString::fromStdString(node.Scalar());
+}
+
+// turingmachine.io as it runs a program: the head on the input's first
+// cell, a state without instructions halting, every instruction moving.
+ModelRun runYamlModel(const QByteArray &file, qint64 limit)
+{
+    YAML::Node program = YAML::Load(file.toStdString());
+    if (program["source code"])
+        program = YAML::Load(program["source code"].as<std::string>());
+    ModelRun run;
+    run.blank = scalar(program["blank"]);
+    const QString input = program["input"] ? scalar(program["input"]) : QString();
+    for (qsizetype i = 0; i < input.size(); ++i)
+        run.tape[i] = input[i];
+    QString state = scalar(program["start state"]);
+    const YAML::Node table = program["table"];
+    const YAML::Node synonyms = program["synonyms"];
+    while (true) {
+        const YAML::Node entries = table[state.toStdString()];
+        if (!entries.IsMap() || entries.size() == 0) {
+            run.halted = run.haltState = run.movedIntoHalt = true;
+            return run;
+        }
+        const QString symbol = run.cell(run.head);
+        YAML::Node instruction;
+        bool found = false;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            const YAML::Node key = it->first;
+            bool match = key.IsScalar() && scalar(key) == symbol;
+            if (key.IsSequence()) {
+                for (const YAML::Node s : key)
+                    match = match || scalar(s) == symbol;
+            }
+            if (match) {
+                instruction = it->second;
+                found = true;
+            }
+        }
+        if (!found) {
+            run.halted = true;
+            return run;
+        }
+        if (run.steps == limit)
+            return run;
+        if (instruction.IsScalar() && synonyms && synonyms[instruction.Scalar()])
+            instruction = synonyms[instruction.Scalar()];
+        QString move;
+        if (instruction.IsScalar()) {
+            move = scalar(instruction);
+        } else {
+            if (instruction["write"])
+                run.tape[run.head] = scalar(instruction["write"]);
+            move = instruction["L"] ? QStringLiteral("L") : QStringLiteral("R");
+            const YAML::Node next = instruction[move.toStdString()];
+            if (!next.IsNull())
+                state = scalar(next);
+        }
+        run.head += move == QStringLiteral("L") ? -1 : 1;
+        ++run.steps;
+    }
+}
+
+// JFLAP as it runs a single-tape machine: from the initial state, halting
+// as it enters a final state or when no transition reads the cell; an
+// empty read or write is the blank, "~" reads anything and keeps it.
+ModelRun runJffModel(const QByteArray &file, const QString &input, qint64 limit)
+{
+    struct Edge {
+        QString from, to, read, write, move;
+    };
+    QList<Edge> edges;
+    QSet<QString> finals;
+    QString state;
+    QXmlStreamReader xml(file);
+    Edge edge;
+    QString id;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == QStringLiteral("state"))
+            id = xml.attributes().value(QStringLiteral("id")).toString();
+        else if (name == QStringLiteral("initial"))
+            state = id;
+        else if (name == QStringLiteral("final"))
+            finals.insert(id);
+        else if (name == QStringLiteral("transition"))
+            edge = Edge();
+        else if (name == QStringLiteral("from"))
+            edge.from = xml.readElementText();
+        else if (name == QStringLiteral("to"))
+            edge.to = xml.readElementText();
+        else if (name == QStringLiteral("read"))
+            edge.read = xml.readElementText();
+        else if (name == QStringLiteral("write"))
+            edge.write = xml.readElementText();
+        else if (name == QStringLiteral("move")) {
+            edge.move = xml.readElementText();
+            edges << edge;
+        }
+    }
+    ModelRun run;
+    for (qsizetype i = 0; i < input.size(); ++i)
+        run.tape[i] = input[i];
+    QString lastMove;
+    while (true) {
+        if (finals.contains(state)) {
+            run.halted = run.haltState = true;
+            run.movedIntoHalt = run.steps == 0 || lastMove != QStringLiteral("S");
+            return run;
+        }
+        const QString symbol = run.cell(run.head);
+        const Edge *found = nullptr;
+        for (const Edge &e : edges) {
+            if (e.from == state && (e.read == symbol || e.read == QStringLiteral("~")))
+                found = &e;
+        }
+        if (!found) {
+            run.halted = true;
+            return run;
+        }
+        if (run.steps == limit)
+            return run;
+        if (found->write != QStringLiteral("~"))
+            run.tape[run.head] = found->write;
+        run.head += found->move == QStringLiteral("L") ? -1 : found->move == QStringLiteral("R") ? 1 : 0;
+        lastMove = found->move;
+        state = found->to;
+        ++run.steps;
+    }
+}
+
+// ---- The machines ----------------------------------------------------------------
+
+// Adds one to a binary number; the head starts on its first digit. Rules
+// for the same state with the wildcard and without, the start state "0".
+const QString morphettIncrement = QStringLiteral(
+    "; Somma uno a un numero binario.\n"
+    "; $INITIAL_TAPE: 1011\n"
+    "\n"
+    "0 * * r 0      ; verso destra fino al bianco\n"
+    "0 _ _ l 1\n"
+    "1 0 1 * halt   ; ferma senza muoversi\n"
+    "1 1 0 l 1\n"
+    "1 _ 1 * halt\n");
+
+// Turns every a into b up to the first blank, skipping other symbols; a
+// wildcard state, a kept state, upper-case moves, a breakpoint, a rule
+// replaced by a later one, the head marked inside the input, spaces as
+// blanks, and a halt after a move.
+const QString morphettWildcards = QStringLiteral(
+    "; $INITIAL_TAPE: x *abcab a\n"
+    "0 a b R *\n"
+    "0 b c r 0    ; replaced below\n"
+    "0 b b R 0 !\n"
+    "* _ _ r halt-fine\n"
+    "* * * r *\n");
+
+// Runs out of rules: no rule for state 2 and the symbol 1.
+const QString morphettStuck = QStringLiteral(
+    "0 1 1 r 0\n"
+    "0 0 0 l 2\n"
+    "2 0 0 r 0\n");
+
+// Names the table cannot hold: a comma symbol, a state with "fine" in it,
+// a state named 1 that is not the start, and a start state given by the
+// user.
+const QString morphettNames = QStringLiteral(
+    "; $INITIAL_TAPE: ,,x\n"
+    "start , . r define\n"
+    "define , . r 1\n"
+    "1 x , l halt\n");
+
+// Binary increment for turingmachine.io: list keys, a blank of one space,
+// a move alone, and a state without instructions entered after a move.
+const QByteArray yamlIncrement = QByteArrayLiteral(
+    "input: '1011'\n"
+    "blank: ' '\n"
+    "start state: right\n"
+    "table:\n"
+    "  right:\n"
+    "    [1, 0]: R\n"
+    "    ' ': {L: carry}\n"
+    "  carry:\n"
+    "    1: {write: 0, L}\n"
+    "    [0, ' ']: {write: 1, L: done}\n"
+    "  done:\n");
+
+// The simulator's saved document: the program inside "source code", with a
+// synonym and an instruction that keeps the state.
+const QByteArray yamlDocument = QByteArrayLiteral(
+    "name: copia le x\n"
+    "source code: |\n"
+    "  # sostituisce ogni x con y, poi torna all'inizio\n"
+    "  input: xxax\n"
+    "  blank: _\n"
+    "  start state: q0\n"
+    "  synonyms:\n"
+    "    back: {L: q1}\n"
+    "  table:\n"
+    "    q0:\n"
+    "      x: {write: y, R}\n"
+    "      a: R\n"
+    "      _: back\n"
+    "    q1:\n"
+    "      [x, y, a]: L\n"
+    "      _: {R: end}\n"
+    "    end: {}\n"
+    "positionTable: {}\n");
+
+// Stops for want of an instruction: q0 has none for b.
+const QByteArray yamlStuck = QByteArrayLiteral(
+    "input: aab\n"
+    "blank: '0'\n"
+    "start state: q0\n"
+    "table:\n"
+    "  q0:\n"
+    "    a: {write: c, R: q0}\n");
+
+// Unary addition for JFLAP: 11+111 becomes 11111. "~" reads anything, an
+// empty read is the blank, the last transition does not move and enters a
+// final state.
+const QByteArray jffAdd = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+    "<structure>\n"
+    "  <type>turing</type>\n"
+    "  <automaton>\n"
+    "    <state id=\"0\" name=\"q0\"><x>50.0</x><y>50.0</y><initial/></state>\n"
+    "    <state id=\"1\" name=\"q1\"><x>150.0</x><y>50.0</y></state>\n"
+    "    <state id=\"2\" name=\"q2\"><x>250.0</x><y>50.0</y></state>\n"
+    "    <state id=\"3\" name=\"q3\"><x>350.0</x><y>50.0</y><final/></state>\n"
+    "    <transition><from>0</from><to>0</to><read>1</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>0</from><to>1</to><read>+</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>1</to><read>1</read><write>~</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>2</to><read/><write/><move>L</move></transition>\n"
+    "    <transition><from>2</from><to>3</to><read>~</read><write/><move>S</move></transition>\n"
+    "  </automaton>\n"
+    "</structure>\n");
+
+// A machine without final states that stops for want of a transition, and
+// enters nothing but moves: JFLAP's older layout without <automaton>.
+const QByteArray jffStuck = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<structure><type>turing</type>\n"
+    "<state id=\"0\" name=\"a\"><initial/></state>\n"
+    "<state id=\"1\" name=\"b\"/>\n"
+    "<transition><from>0</from><to>1</to><read>0</read><write>1</write><move>R</move></transition>\n"
+    "<transition><from>1</from><to>0</to><read>0</read><write>~</write><move>R</move></transition>\n"
+    "</structure>\n");
+
+// ---- The program's run -------------------------------------------------------------
+
+struct Window {
+    FakeUi ui;
+    Form1 form{ui};
+    Window() { form.Form_Load(); }
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// The rule lines of a table, without "fine" and the comments.
+QStringList ruleLines(const QString &table)
+{
+    QStringList rules;
+    for (const QString &line : table.split(QStringLiteral("\r\n"))) {
+        if (line.contains(QStringLiteral("fine")))
+            break;
+        rules << line;
+    }
+    return rules;
+}
+
+} // namespace
+
+class TestFormats : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // Imports the file, runs it to its end here and compares with the model.
+    void compare(Format format, const QByteArray &file, const ImportOptions &options, const ModelRun &model)
+    {
+        QVERIFY2(model.halted, "the model must halt within its limit");
+        Window window;
+        const QString path = writeFile(dir_, QStringLiteral("machine"), file);
+        const ImportOutcome outcome = importMachine(window.form, format, path, options);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.import.error ? outcome.import.error->text() : outcome.reason));
+        const qint64 origin = window.form.head() - outcome.import.head;
+        const RunOutcome run = window.form.runPresses(model.steps + 5);
+
+        const bool extra = model.haltState && model.movedIntoHalt;
+        QCOMPARE(run.end, model.haltState ? RunEnd::Finished : RunEnd::EmptyState);
+        QCOMPARE(run.steps, model.steps + (extra ? 1 : 0));
+        QCOMPARE(window.form.head(), origin + model.head);
+        const QString blank = outcome.import.blank;
+        qint64 low = model.head, high = model.head;
+        if (!model.tape.isEmpty()) {
+            low = std::min(low, model.tape.firstKey());
+            high = std::max(high, model.tape.lastKey());
+        }
+        for (qint64 at = low - 3; at <= high + 3; ++at) {
+            QString expected = model.cell(at);
+            if (expected.isEmpty() || expected == model.blank)
+                expected = blank;
+            expected = outcome.import.renamedSymbols.value(expected, expected);
+            QCOMPARE(window.form.tape[origin + at], expected);
+        }
+        QCOMPARE(window.form.Text5, run.end == RunEnd::Finished ? QStringLiteral("FINITO") : QStringLiteral("STATO VUOTO"));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void morphett_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("input");   // empty: the file's own
+        QTest::addColumn<QString>("start");   // empty: "0"
+        QTest::addColumn<QString>("modelInput");
+        QTest::newRow("increment, halt without a move") << morphettIncrement << QString() << QString() << QStringLiteral("1011");
+        QTest::newRow("increment, carry to a new digit") << morphettIncrement << QStringLiteral("111") << QString() << QStringLiteral("111");
+        QTest::newRow("wildcards, halt after a move") << morphettWildcards << QString() << QString() << QStringLiteral("x *abcab a");
+        QTest::newRow("wildcards, empty input") << morphettWildcards << QStringLiteral(" ") << QString() << QStringLiteral(" ");
+        QTest::newRow("no rule for the cell") << morphettStuck << QStringLiteral("1101") << QString() << QStringLiteral("1101");
+        QTest::newRow("renamed names, start given") << morphettNames << QString() << QStringLiteral("start") << QStringLiteral(",,x");
+    }
+    void morphett()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, input);
+        QFETCH(QString, start);
+        QFETCH(QString, modelInput);
+        ImportOptions options;
+        if (!input.isEmpty())
+            options.input = input;
+        options.startState = start;
+        const ModelRun model = runMorphettModel(program, modelInput, start.isEmpty() ? QStringLiteral("0") : start, 1000);
+        compare(Format::Morphett, program.toUtf8(), options, model);
+    }
+
+    void yaml_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("increment, blank of one space") << yamlIncrement;
+        QTest::newRow("saved document with a synonym") << yamlDocument;
+        QTest::newRow("no instruction for the cell") << yamlStuck;
+    }
+    void yaml()
+    {
+        QFETCH(QByteArray, file);
+        compare(Format::Yaml, file, {}, runYamlModel(file, 1000));
+    }
+
+    void jff_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("unary addition, final state") << jffAdd << QStringLiteral("11+111");
+        QTest::newRow("unary addition, empty input") << jffAdd << QString();
+        QTest::newRow("no final state, no transition") << jffStuck << QStringLiteral("0000");
+    }
+    void jff()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, input);
+        ImportOptions options;
+        options.input = input;
+        compare(Format::Jff, file, options, runJffModel(file, input, 1000));
+    }
+
+    // The translation of one machine, line by line: the wildcards expanded
+    // in lookup order, the start state 1, the halt, the comments below
+    // "fine".
+    void morphettTable()
+    {
+        const Import import = readMorphett(morphettIncrement, ImportOptions{std::nullopt, QString(), QStringLiteral("inc.txt")});
+        QVERIFY(import.ok());
+        QCOMPARE(ruleLines(import.table), QStringList({
+            "1,0,0,d,1", "1,1,1,d,1", "1,_,_,s,1'",
+            "1',0,1,stop", "1',1,0,s,1'", "1',_,1,stop"}));
+        QCOMPARE(import.tape, QStringList({"1", "0", "1", "1"}));
+        QCOMPARE(import.head, 0);
+        QCOMPARE(import.renamings, QStringList({"stato '0' -> '1' (stato iniziale)",
+                                                "stato '1' -> '1'' (il nome 1 spetta allo stato iniziale)"}));
+        const QStringList below = import.table.split(QStringLiteral("\r\nfine\r\n")).value(1).split(QStringLiteral("\r\n"));
+        QCOMPARE(below.value(0), QStringLiteral("Importata da inc.txt (testo del simulatore di Morphett)."));
+        QVERIFY(below.contains(QStringLiteral("Rinominato: stato '0' -> '1' (stato iniziale).")));
+    }
+
+    // The halt after a move: a state that writes back and stops.
+    void haltAfterMove()
+    {
+        const Import import = readMorphett(QStringLiteral("0 a b r halt\n"), {});
+        QVERIFY(import.ok());
+        QCOMPARE(ruleLines(import.table), QStringList({"1,a,b,d,halt", "halt,_,_,stop", "halt,a,a,stop", "halt,b,b,stop"}));
+        QCOMPARE(import.notes.size(), 1);
+        QVERIFY(import.summary.contains(QStringLiteral("un passo in piu'")));
+    }
+
+    // The import arrives as LOAD makes a pair arrive, and Annulla takes it
+    // back whole.
+    void importIntoWindow()
+    {
+        Window window;
+        window.form.Text2 = QStringLiteral("1,0,1,d,1\r\nfine\r\n");
+        window.form.setHead(700);
+        window.form.RefreshTapeWindow();
+        const QString tableBefore = window.form.Text2;
+        const QString path = writeFile(dir_, QStringLiteral("incremento.txt"), morphettIncrement.toUtf8());
+        const ImportOutcome outcome = importMachine(window.form, Format::Morphett, path);
+        QVERIFY(outcome.ok());
+        QCOMPARE(window.form.Text3, QStringLiteral("incremento.txt"));
+        QCOMPARE(window.form.Text6, QStringLiteral("1"));
+        QCOMPARE(window.form.head(), 700);
+        QCOMPARE(window.form.Text1[16], QStringLiteral("1"));
+        QCOMPARE(window.form.Text1[19], QStringLiteral("1"));
+        QCOMPARE(window.form.Text1[20], QStringLiteral("_"));
+        QCOMPARE(window.form.tape[1], QStringLiteral("_"));
+        QVERIFY(window.form.Text2.startsWith(QStringLiteral("1,0,0,d,1\r\n")));
+        QVERIFY(window.form.Text2.endsWith(QStringLiteral("\r\n")));
+        QCOMPARE(window.form.Text5, outcome.import.summary);
+
+        window.form.Annulla_Click();
+        QCOMPARE(window.form.Text2, tableBefore);
+        QCOMPARE(window.form.tape[701], QStringLiteral("0"));
+        QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
+    }
+
+    // A refused file changes nothing but the information line.
+    void refusedImportChangesNothing()
+    {
+        Window window;
+        const QString path = writeFile(dir_, QStringLiteral("rotto.txt"), QByteArrayLiteral("0 1 1 r\n"));
+        const ImportOutcome outcome = importMachine(window.form, Format::Morphett, path);
+        QVERIFY(!outcome.ok());
+        QCOMPARE(window.form.Text5, QStringLiteral("Importazione non riuscita: riga 1: una regola ha cinque parti (stato, "
+                                                    "simbolo letto, simbolo scritto, mossa, nuovo stato) e un '!' facoltativo; "
+                                                    "qui ce ne sono 4"));
+        QCOMPARE(window.form.Text2, QString());
+        QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
+        QCOMPARE(window.form.tape[5000], QStringLiteral("0"));
+        QVERIFY(!window.form.history.canUndo());
+    }
+
+    // Import, export, import: the same rules and the same tape.
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("input");
+        const int m = int(Format::Morphett), y = int(Format::Yaml), j = int(Format::Jff);
+        QTest::newRow("morphett increment") << m << m << morphettIncrement.toUtf8() << QString();
+        QTest::newRow("morphett wildcards") << m << m << morphettWildcards.toUtf8() << QString();
+        QTest::newRow("morphett renamed names") << m << m << morphettNames.toUtf8() << QString();
+        // States whose rules only write back and stop, that no rule enters:
+        // their rules are written as lines, not dropped as a halt state's.
+        QTest::newRow("morphett start state only halts") << m << m << QByteArray("x * * r 0\n0 _ * * halt\n") << QString();
+        QTest::newRow("morphett halting state never entered") << m << m << QByteArray("0 * * r 0\n1 _ * * halt\n") << QString();
+        QTest::newRow("yaml increment") << y << y << yamlIncrement << QString();
+        QTest::newRow("yaml document") << y << y << yamlDocument << QString();
+        QTest::newRow("yaml stuck") << y << y << yamlStuck << QString();
+        QTest::newRow("jff stuck to yaml") << j << y << jffStuck << QStringLiteral("00");
+    }
+    void roundTrip()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, input);
+        ImportOptions options;
+        if (!input.isEmpty())
+            options.input = input;
+        Window window;
+        const ImportOutcome first = importMachine(window.form, Format(from), writeFile(dir_, QStringLiteral("first"), file), options);
+        QVERIFY(first.ok());
+        const QString exported = dir_.filePath(QStringLiteral("exported"));
+        const ExportOutcome out = exportMachine(window.form, Format(to), exported);
+        QVERIFY2(out.ok(), qPrintable(out.exported.error ? out.exported.error->text() : out.reason));
+        // A YAML machine halts by entering a state without instructions,
+        // never by a stop rule that would have to move.
+        if (from == int(Format::Yaml) && to == int(Format::Yaml))
+            QCOMPARE(out.exported.notes, QStringList());
+        Window again;
+        const ImportOutcome second = importMachine(again.form, Format(to), exported);
+        QVERIFY2(second.ok(), qPrintable(second.import.error ? second.import.error->text() : second.reason));
+        QCOMPARE(ruleLines(second.import.table), ruleLines(first.import.table));
+        QCOMPARE(again.form.head(), window.form.head());
+        for (qint64 cell = window.form.head() - 20; cell <= window.form.head() + 20; ++cell)
+            QCOMPARE(again.form.tape[cell], window.form.tape[cell]);
+    }
+
+    // The writers on a machine of the program's own: a stop rule goes to a
+    // halt state, moves are translated, the tape's filling symbol is the
+    // blank, and the file reads back as the same machine.
+    void writers()
+    {
+        ExportSource source;
+        source.table = QStringLiteral("1,0,1,d,2\r\n2,0,0,s,1\r\n2,1,1,stop\r\n1,0,x,d,9\r\nfine\r\ncommento");
+        source.state = QStringLiteral("1");
+        source.tape = std::vector<QString>(20, QStringLiteral("0"));
+        source.tape[5] = QStringLiteral("1");
+        source.head = 4;
+        const Export morphett = writeMorphett(source);
+        QVERIFY(morphett.ok());
+        const QStringList lines = QString::fromUtf8(morphett.bytes).split(u'\n');
+        QVERIFY(lines.contains(QStringLiteral("; $INITIAL_TAPE: *_1")));
+        QVERIFY(lines.contains(QStringLiteral("0 _ 1 r 2")));
+        QVERIFY(lines.contains(QStringLiteral("2 _ _ l 0")));
+        QVERIFY(lines.contains(QStringLiteral("2 1 1 * halt")));
+        QVERIFY(!lines.contains(QStringLiteral("0 _ x r 9")));  // only the first rule for a state and symbol runs
+
+        const Export yaml = writeYaml(source);
+        QVERIFY(yaml.ok());
+        const YAML::Node program = YAML::Load(yaml.bytes.toStdString());
+        QCOMPARE(scalar(program["blank"]), QStringLiteral("0"));
+        QCOMPARE(scalar(program["input"]), QStringLiteral("01"));
+        QCOMPARE(scalar(program["table"]["2"]["1"]["R"]), QStringLiteral("halt"));
+        QVERIFY(program["table"]["halt"].IsNull());
+        QCOMPARE(yaml.notes.size(), 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        const int m = int(Format::Morphett), y = int(Format::Yaml), j = int(Format::Jff);
+        QTest::newRow("morphett: four parts")
+            << m << QByteArrayLiteral("; x\n0 1 1 r\n")
+            << "riga 2: una regola ha cinque parti (stato, simbolo letto, simbolo scritto, mossa, nuovo stato) e un '!' facoltativo; qui ce ne sono 4";
+        QTest::newRow("morphett: sixth part not a breakpoint")
+            << m << QByteArrayLiteral("0 1 1 r 0 x\n") << "riga 1: la sesta parte puo' essere solo '!', non 'x'";
+        QTest::newRow("morphett: symbol of two characters")
+            << m << QByteArrayLiteral("0 10 1 r 0\n") << "riga 1: il simbolo letto '10' deve essere un solo carattere";
+        QTest::newRow("morphett: unknown move")
+            << m << QByteArrayLiteral("\n\n0 1 1 x 0\n") << "riga 3: la mossa 'x' non e' l, r o *";
+        QTest::newRow("morphett: too many rules after expansion")
+            << m << QByteArrayLiteral("; $INITIAL_TAPE: 0123456789abcdefghijklmnopqrstuvwxyz\n"
+                                      "0 * * r 1\n1 * * r 2\n2 * * r 3\n3 * * r 4\n4 * * r 5\n5 * * r 6\n6 * * r 7\n")
+            << "la macchina tradotta ha 259 regole, e la tabella ne contiene al massimo 255";
+        QTest::newRow("yaml: not yaml")
+            << y << QByteArrayLiteral("blank: ' '\ntable: {a: [\n") << "riga 3: il testo non e' YAML valido";
+        QTest::newRow("yaml: no blank")
+            << y << QByteArrayLiteral("start state: a\ntable: {a: {}}\n") << "riga 1: manca la chiave 'blank' (il simbolo bianco)";
+        QTest::newRow("yaml: blank of two characters")
+            << y << QByteArrayLiteral("blank: '00'\nstart state: a\ntable: {a: }\n") << "riga 1: il bianco '00' deve essere un solo carattere";
+        QTest::newRow("yaml: undeclared state")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: A\ntable:\n  A:\n    0: {write: 1, R: Z}\n")
+            << "riga 5: lo stato 'Z' non e' dichiarato nella tabella";
+        QTest::newRow("yaml: undeclared start state")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: B\ntable:\n  A:\n") << "riga 2: lo stato iniziale 'B' non e' dichiarato nella tabella";
+        QTest::newRow("yaml: two moves")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: A\ntable:\n  A:\n    0: {L: A, R: A}\n")
+            << "riga 5: un'istruzione deve avere una sola mossa, L o R (il formato non ha mosse ferme)";
+        QTest::newRow("yaml: a symbol twice")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: A\ntable:\n  A:\n    0: R\n    [1, 0]: L\n")
+            << "riga 6: lo stato 'A' ha due istruzioni per il simbolo '0'";
+        QTest::newRow("yaml: unknown instruction")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: A\ntable:\n  A:\n    0: S\n")
+            << "riga 5: l'istruzione 'S' non e' L, R, una mappa con L o R, ne' un sinonimo";
+        QTest::newRow("yaml: error inside a saved document")
+            << y << QByteArrayLiteral("name: x\nsource code: |\n  blank: '0'\n  start state: A\n  table:\n    A:\n      0: {write: 1, R: Z}\n")
+            << "riga 7: lo stato 'Z' non e' dichiarato nella tabella";
+        QTest::newRow("jff: not xml")
+            << j << QByteArrayLiteral("<structure>\n<type>turing</tipo>\n</structure>\n")
+            << "riga 2: il testo non e' XML valido (Opening and ending tag mismatch.)";
+        QTest::newRow("jff: finite automaton")
+            << j << QByteArrayLiteral("<structure><type>fa</type></structure>")
+            << "il file non contiene una macchina di Turing di JFLAP (il tipo e' 'fa')";
+        QTest::newRow("jff: two tapes")
+            << j << QByteArrayLiteral("<structure>\n<type>turing</type>\n<tapes>2</tapes>\n</structure>")
+            << "riga 3: la macchina ha '2' nastri: si traduce solo una macchina a un nastro";
+        QTest::newRow("jff: building blocks")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<block id=\"0\" name=\"b\"/>\n</automaton></structure>")
+            << "riga 2: la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati";
+        QTest::newRow("jff: nondeterministic")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<state id=\"0\"><initial/></state>\n"
+                                      "<transition><from>0</from><to>0</to><read>a</read><write>b</write><move>R</move></transition>\n"
+                                      "<transition><from>0</from><to>0</to><read>~</read><write>c</write><move>R</move></transition>\n"
+                                      "</automaton></structure>")
+            << "riga 4: lo stato 'q0' ha due transizioni per lo stesso simbolo (righe 3 e 4): la macchina non e' deterministica";
+        QTest::newRow("jff: no initial state")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton><state id=\"0\"/></automaton></structure>")
+            << "la macchina non ha uno stato iniziale";
+        QTest::newRow("jff: unknown move")
+            << j << QByteArrayLiteral("<structure><type>turing</type>\n<automaton><state id=\"0\"><initial/></state>\n"
+                                      "<transition><from>0</from><to>0</to><read>a</read><write>b</write><move>X</move></transition>\n"
+                                      "</automaton></structure>")
+            << "riga 3: la mossa 'X' non e' L, R o S";
+    }
+    void refusals()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        const Import import = readMachine(Format(format), file, {});
+        QVERIFY(!import.ok());
+        QCOMPARE(import.error->text(), message);
+        QVERIFY(import.table.isEmpty());
+    }
+
+    void exportRefusals_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        const int m = int(Format::Morphett), y = int(Format::Yaml);
+        QTest::newRow("morphett: symbol of three characters")
+            << m << "1,0,0,d,1\r\n1,abc,1,s,1\r\nfine" << "riga 2: il simbolo 'abc' non e' di un solo carattere, come il formato di Morphett vuole";
+        QTest::newRow("yaml: a move that stays")
+            << y << "1,0,0,d,1\r\n1,1,1,x,2\r\nfine" << "riga 2: la mossa 'x' lascia ferma la testina, e turingmachine.io non ha questa mossa";
+        QTest::newRow("morphett: a line the table refuses")
+            << m << "1,0,0,d,1\r\n1,0,0\r\nfine" << "riga 2: la regola ha meno di tre virgole";
+        QTest::newRow("yaml: no new state")
+            << y << "1,0,0,d\r\nfine" << "riga 1: manca il nuovo stato, e la mossa non e' stop";
+        QTest::newRow("jff: only read")
+            << int(Format::Jff) << "1,0,0,d,1" << "il formato JFLAP si puo' solo importare";
+    }
+    void exportRefusals()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        ExportSource source;
+        source.table = table;
+        source.state = QStringLiteral("1");
+        source.tape = std::vector<QString>(10, QStringLiteral("0"));
+        const Export exported = writeMachine(Format(format), source);
+        QVERIFY(!exported.ok());
+        QCOMPARE(exported.error->text(), message);
+    }
+
+    // turingmachine.io starts with the head on the input's first symbol:
+    // a tape written left of the head cannot go there.
+    void yamlNeedsTheHeadFirst()
+    {
+        ExportSource source;
+        source.table = QStringLiteral("1,0,0,d,1");
+        source.state = QStringLiteral("1");
+        source.tape = std::vector<QString>(10, QStringLiteral("0"));
+        source.tape[2] = QStringLiteral("1");
+        source.head = 5;
+        const Export exported = writeYaml(source);
+        QVERIFY(!exported.ok());
+        QCOMPARE(exported.error->text(), QStringLiteral("la cella 3, a sinistra della testina, non e' bianca: turingmachine.io "
+                                                        "comincia con la testina sul primo simbolo scritto"));
+        QVERIFY(writeMorphett(source).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_formats.moc"
