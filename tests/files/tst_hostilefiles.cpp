@@ -452,6 +452,18 @@ private slots:
         window.form.Command1_Click();
         QCOMPARE(window.ui.messages.size(), 2);
         QCOMPARE(window.ui.messages.last().prompt, tapeTooLongPrompt);
+
+        // At speed, the run stops at the step that goes past the bound.
+        StartedForm speed;
+        speed.form.Text2 = table;
+        speed.form.Velocita_Click();
+        int steps = 0;
+        while (speed.form.runAtSpeedStep() && steps < 100)
+            ++steps;
+        QCOMPARE(steps, 15);
+        QCOMPARE(speed.ui.messages.size(), 1);
+        QCOMPARE(speed.ui.messages.first().prompt, tapeTooLongPrompt);
+        QCOMPARE(speed.form.Velocita, QStringLiteral("Esegui a &velocità scelta"));
     }
 
     // A save that would write a file LOAD refuses as too large writes

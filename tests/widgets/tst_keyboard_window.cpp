@@ -264,7 +264,12 @@ private slots:
         QTest::newRow("Esegui fino alla fine") << "Esegui" << "Esegui fino alla fine" << "Alt+E";
         QTest::newRow("Annulla") << "Annulla" << "Annulla" << "Alt+A";
         QTest::newRow("Ripeti") << "Ripeti" << "Ripeti" << "Alt+R";
-        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+P";
+        QTest::newRow("Esegui a velocità scelta") << "Velocita" << "Esegui a velocità scelta" << "Alt+V";
+        QTest::newRow("Passi al secondo") << "Passialsecondo" << "Passi al secondo\u2026" << "Alt+N";
+        QTest::newRow("Limite di passi") << "Limite" << "Limite di passi\u2026" << "Alt+L";
+        QTest::newRow("Ricomincia") << "Ricomincia" << "Ricomincia" << "Alt+C";
+        QTest::newRow("Passi") << "Passi" << "Passi" << "Alt+P";
+        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+M";
         QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+O";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
