@@ -1,6 +1,7 @@
 #include "diagram/layout.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 #include <algorithm>
@@ -119,6 +120,8 @@ private slots:
     void refusals_data();
     void refusals();
     void sameTableSameDrawing();
+    void smallEditKeepsStatesInPlace_data();
+    void smallEditKeepsStatesInPlace();
     void litStateAndArrow();
 };
 
@@ -347,6 +350,41 @@ void TestLayout::sameTableSameDrawing()
     const LaidOutDiagram b = layOutTable(crowdedTable());
     QVERIFY(!a.shapes.isEmpty());
     QCOMPARE(a.shapes, b.shapes);
+}
+
+void TestLayout::smallEditKeepsStatesInPlace_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString crowded = crowdedTable();
+    QTest::newRow("five states: 1,2,3,d,4 writes 0") << crowded << QString(crowded).replace("1,2,3,d,4", "1,2,0,d,4");
+    const QString spread = spreadTable(25);
+    QTest::newRow("25 states: the first rule writes 4") << spread << QString(spread).replace("1,0,2,s,8", "1,0,4,s,8");
+    const QString vowels = example(QStringLiteral("vocali.pro"));
+    QTest::newRow("vowels: 2,0,0,stop writes 1") << vowels << QString(vowels).replace("2,0,0,stop", "2,0,1,stop");
+}
+
+// Changing the symbol a rule writes leaves every state where it was.
+void TestLayout::smallEditKeepsStatesInPlace()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QVERIFY(before != after);
+    auto places = [](const LaidOutDiagram &d) {
+        QMap<QString, QPointF> result;
+        for (const DiagramShape &shape : d.shapes) {
+            if (shape.role == DiagramShape::Role::State)
+                result.insert(d.states[shape.state], shape.points[0]);
+        }
+        return result;
+    };
+    const LaidOutDiagram a = layOutTable(before);
+    const LaidOutDiagram b = layOutTable(after);
+    QCOMPARE(a.status, LaidOutDiagram::Status::Drawn);
+    QCOMPARE(b.status, LaidOutDiagram::Status::Drawn);
+    QVERIFY(a.shapes != b.shapes);
+    QCOMPARE(places(b), places(a));
 }
 
 void TestLayout::litStateAndArrow()
