@@ -203,9 +203,9 @@ void MainWindow::syncFromModel()
         else
             binding.widget->setEnabled(on);
     }
-    // Esc is the run's key only while a run goes on.
-    if (stopKey_ && stopKey_->isEnabled() != form_.runToEnd.active)
-        stopKey_->setEnabled(form_.runToEnd.active);
+    // Esc is the run's key only while a run (to the end or at speed) goes on.
+    if (stopKey_ && stopKey_->isEnabled() != allowed(form_, Action::StopRunToEnd))
+        stopKey_->setEnabled(allowed(form_, Action::StopRunToEnd));
 
     // The auxiliary windows show their part of the model, unless the
     // program is ending and every window has just been closed.
@@ -214,6 +214,7 @@ void MainWindow::syncFromModel()
             window->syncFromModel();
         syncPictureWindows();
     }
+    syncRunDisplay();
 
     syncing_ = wasSyncing;
 }

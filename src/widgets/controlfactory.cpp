@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "form1controls.h"
 #include "picturerenderer.h"
+#include "ruletableedit.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -151,7 +152,8 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     case Kind::TextArea: {
-        auto *edit = new QPlainTextEdit(parent);
+        // The rule table has a margin for breakpoints and marks its lines.
+        auto *edit = spec.name == u"Text2" ? new RuleTableEdit(parent) : new QPlainTextEdit(parent);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setVerticalScrollBarPolicy(has(ControlSpec::ScrollBars) ? Qt::ScrollBarAlwaysOn
                                                                       : Qt::ScrollBarAlwaysOff);

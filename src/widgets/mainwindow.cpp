@@ -3,6 +3,7 @@
 
 #include "diagramwindow.h"
 #include "runpicturewindow.h"
+#include "stepswindow.h"
 
 #include "artwork.h"
 #include "machine/scratchfolder.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(QWidget *parent)
     syncFromModel();
 
     setUpRunDriver();
+    setUpRunDisplay();
 
     timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));

@@ -33,8 +33,10 @@ class AuxWindowWidget;
 class DiagramWindow;
 class RunPictureWindow;
 class PictureView;
+class RuleTableEdit;
 class ScratchFolder;
 class ShapeControl;
+class StepsWindow;
 
 // The auxiliary windows of form, in the order they are shown in
 // (form1windows.cpp).
@@ -117,6 +119,14 @@ private:
     void driveRunToEnd();
     void runSlice();
 
+    // What the machine does (rundisplay.cpp): the rule table's marks and
+    // breakpoints, the run at speed, a step at each tick of its timer, and
+    // the "Passi" window.
+    void setUpRunDisplay();
+    void driveRunAtSpeed();
+    void speedTick();
+    void syncRunDisplay();
+
     // Builds one control of the table under parent, bound to the model.
     QWidget *buildControl(const ControlSpec &spec, QWidget *parent);
     void bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model, bool oneCharacter,
@@ -142,7 +152,7 @@ private:
 
     std::vector<MenuBinding> menuItems_;
     std::vector<ActionBinding> actions_;     // controls that follow allowed()
-    QShortcut *stopKey_ = nullptr;           // Esc, on while a run to the end goes on
+    QShortcut *stopKey_ = nullptr;           // Esc, on while a run to the end or at speed goes on
     QTimer runTimer_;                        // drives a run to the end, a slice at each tick
     QElapsedTimer runShown_;                 // since the window last showed the run
     bool slicing_ = false;                   // a slice is under way (its error box is open)
@@ -166,6 +176,10 @@ private:
     Colour text2Fore_;
     Colour label7Colour_;                    // Label7 colour as shown
 
+    RuleTableEdit *ruleTable_ = nullptr;     // Text2 with its margin and marks
+    QTimer speedTimer_;                      // drives a run at speed, a step at each tick
+    std::unique_ptr<StepsWindow> stepsWindow_; // "Passi", made when first opened
+
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
     std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
@@ -184,6 +198,7 @@ void MainWindow::forward(Handler &&handler)
     }
     syncFromModel();
     driveRunToEnd();
+    driveRunAtSpeed();
 }
 
 } // namespace zelvo

@@ -1,5 +1,6 @@
-// The Macchina menu: the run to the end, Annulla and Ripeti, Importa… and
-// Esporta….
+// The Macchina menu: the run to the end, Annulla and Ripeti, the run at
+// speed, its speed, the step limit, Ricomincia, the "Passi" window,
+// Importa… and Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -22,7 +23,18 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "Ripeti", .caption = "&Ripeti", .menu = "Macchina",
          .shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), .click = &Form1::Ripeti_Click,
          .action = Action::Redo},
-        {.name = "Importa", .caption = QStringLiteral("Im&porta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
+        {.name = "Velocita", .caption = form.Velocita, .menu = "Macchina", .shortcut = QKeySequence(Qt::Key_F6),
+         .click = &Form1::Velocita_Click, .text = &form.Velocita, .action = Action::RunAtSpeed},
+        {.name = "Passialsecondo", .caption = "Passi al seco&ndo…", .menu = "Macchina",
+         .click = &Form1::Passialsecondo_Click, .action = Action::RunSpeed},
+        {.name = "Limite", .caption = "&Limite di passi…", .menu = "Macchina", .click = &Form1::Limite_Click,
+         .action = Action::StepLimit},
+        {.name = "Ricomincia", .caption = "Ri&comincia", .menu = "Macchina",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R), .click = &Form1::Ricomincia_Click,
+         .action = Action::Restart},
+        {.name = "Passi", .caption = "&Passi", .menu = "Macchina", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
+         .click = &Form1::Passi_Click, .action = Action::Steps},
+        {.name = "Importa", .caption = QStringLiteral("I&mporta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
          .action = Action::Import},
         {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,
          .action = Action::Export},

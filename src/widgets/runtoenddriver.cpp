@@ -14,9 +14,10 @@ void MainWindow::setUpRunDriver()
     runTimer_.setObjectName(QStringLiteral("runToEnd"));
     runTimer_.setInterval(0);
     connect(&runTimer_, &QTimer::timeout, this, &MainWindow::runSlice);
-    // Esc stops a run to the end, as its menu item does, from every window
-    // of the program (the manual too). It is on only while a run goes on,
-    // so that otherwise Esc closes the manual and the author window.
+    // Esc stops a run to the end or at speed, as its menu item does, from
+    // every window of the program (the manual too). It is on only while a
+    // run goes on, so that otherwise Esc closes the manual and the author
+    // window.
     auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stopKey->setObjectName(QStringLiteral("stopKey"));
     stopKey->setContext(Qt::ApplicationShortcut);

@@ -3,7 +3,6 @@
 #include "fakeui.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -136,14 +135,7 @@ const QList<DrawItem> earlierDrawing = {text(0, 0, "VIEW", black)};
 class TestDiagram : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;   // the press writes its scratch file here
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
-    }
 
     // Every figure as a whole display list, in drawing order.
     void press_data()

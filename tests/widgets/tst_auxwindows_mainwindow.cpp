@@ -1,5 +1,5 @@
 #include "auxwindows.h"
-#include "mainwindow.h"
+#include "windowfixture.h"
 #include "windows/manual.h"
 #include "modalanswer.h"
 
@@ -18,12 +18,10 @@
 using namespace zelvo;
 
 // The auxiliary windows as the main window shows them.
-class TestAuxWindowsInMainWindow : public QObject {
+class TestAuxWindowsInMainWindow : public QObject, zelvo::test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> window;
-
     static QList<QWidget *> topLevels(const QString &name)
     {
         QList<QWidget *> found;
@@ -40,13 +38,13 @@ private:
         return found.size() == 1 ? found.first() : nullptr;
     }
 
-    void trigger(const char *action) { window->findChild<QAction *>(QLatin1String(action))->trigger(); }
+    void trigger(const char *action) { window_->findChild<QAction *>(QLatin1String(action))->trigger(); }
 
     // The window's centre lies over the centre of the main window as the
     // model knows it.
     void verifyCentred(QWidget *aux)
     {
-        const Form1 &form = window->form();
+        const Form1 &form = window_->form();
         const QPoint mainCentre((form.Left + form.Width / 2) / 15, (form.Top + form.Height / 2) / 15);
         const QPoint auxCentre = aux->pos() + QPoint(aux->width() / 2, aux->height() / 2);
         QVERIFY2((mainCentre - auxCentre).manhattanLength() <= 2,
@@ -57,32 +55,30 @@ private:
     // Moves the main window and waits until the model knows its new place.
     void moveMainWindow(QPoint by)
     {
-        const QPoint target = window->pos() + by;
-        window->move(target);
-        QTRY_COMPARE(QPoint(window->form().Left, window->form().Top), target * 15);
+        const QPoint target = window_->pos() + by;
+        window_->move(target);
+        QTRY_COMPARE(QPoint(window_->form().Left, window_->form().Top), target * 15);
     }
 
 private slots:
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showWindow());
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
 
     // Start-up: the blue splash tag shows, already hanging on the main
     // window before the first tick; the manual and the author window are
     // built but hidden; one window of each.
     void startUp()
     {
-        window.reset();
-        window = std::make_unique<MainWindow>();
+        window_.reset();
+        window_ = std::make_unique<MainWindow>();
         QWidget *tag = single(QStringLiteral("Form3"));
         QVERIFY(tag);
         QVERIFY(tag->isVisible());
-        const Form1 &form = window->form();
+        const Form1 &form = window_->form();
         QCOMPARE(form.animationTick, qint16(0));
         QCOMPARE(tag->pos(), QPoint(qRound((form.Left - 1190) / 15.0), qRound((form.Top + 200) / 15.0)));
         QCOMPARE(tag->size(), QSize(85, 50));
@@ -122,9 +118,9 @@ private slots:
         QVERIFY(tag);
         // 1190 twips left of and 200 twips below the main window's corner.
         moveMainWindow(QPoint(40, 30));
-        QTRY_COMPARE(tag->pos(), window->pos() + QPoint(-79, 13));
+        QTRY_COMPARE(tag->pos(), window_->pos() + QPoint(-79, 13));
         moveMainWindow(QPoint(-70, 5));
-        QTRY_COMPARE(tag->pos(), window->pos() + QPoint(-79, 13));
+        QTRY_COMPARE(tag->pos(), window_->pos() + QPoint(-79, 13));
     }
 
     // "MANUALE" twice leaves one manual window, centred over the main window.
@@ -170,7 +166,7 @@ private slots:
         QTimer::singleShot(0, this, [this] { trigger("final"); });
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
         QCOMPARE(loop.exec(), 0);
-        QVERIFY(window->qtUi().quitRequested());
+        QVERIFY(window_->qtUi().quitRequested());
         for (const QString &name : {QStringLiteral("Form3"), QStringLiteral("form2"), QStringLiteral("Autore")})
             QVERIFY2(!single(name)->isVisible(), qPrintable(name));
     }

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
@@ -67,14 +66,11 @@ int largestDifference(const QImage &a, const QImage &b)
 class TestDiagramRender : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;   // CALCOLA writes its scratch file here
     PictureBox figure_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(folder_.isValid());
-        QVERIFY(QDir::setCurrent(folder_.path()));
         FakeUi ui;
         Form1 form(ui);
         form.Text2 = QStringLiteral("1,0,0,d,2\r\n2,1,1,s,1\r\n2,0,0,stop\r\nfine");

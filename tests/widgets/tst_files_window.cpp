@@ -1,96 +1,17 @@
+#include "filedialogs.h"
 #include "mainwindow.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCompleter>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace zelvo;
-
-namespace {
-
-// Waits for the modal file dialog, types path into its name box and presses
-// Return, as a user would. The dialog reads its folder in the background and
-// may reset the name box meanwhile, so the typing is repeated until the
-// dialog has taken the name. Gives up after a few seconds, rejecting the
-// dialog, so a dialog that never closes fails the test instead of hanging.
-void typeIntoFileDialog(const QString &path, QString *filterSeen, bool *typed)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries > 100) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        *filterSeen = dialog->nameFilters().join(u'|');
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        for (int attempt = 0; edit && dialog->isVisible() && attempt < 30; ++attempt) {
-            QTest::qWait(100);
-            edit->clear();
-            QTest::keyClicks(edit, path);
-            // The name completer may have opened its list over the box.
-            if (edit->completer() && edit->completer()->popup()->isVisible())
-                edit->completer()->popup()->hide();
-            if (edit->text() != path)
-                continue;
-            QTest::keyClick(edit, Qt::Key_Return);
-            *typed = true;
-        }
-        if (dialog->isVisible()) {
-            *typed = false;
-            dialog->reject();
-        }
-    });
-    timer->start(50);
-}
-
-// What the next file dialog shows when it opens, once it has read its
-// folder: the folder and the text of its name box. The dialog is then
-// cancelled.
-struct DialogSeen {
-    bool shown = false;
-    QString folder;
-    QString name;
-};
-
-void inspectFileDialog(DialogSeen *seen)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries <= 100)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog)
-            return;
-        QTest::qWait(300);
-        seen->shown = true;
-        seen->folder = dialog->directory().absolutePath();
-        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            seen->name = edit->text();
-        dialog->reject();
-    });
-    timer->start(50);
-}
-
-} // namespace
+using zelvo::test::FileDialogSeen;
+using zelvo::test::answerFileDialog;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -131,12 +52,11 @@ private slots:
                 && control<QPlainTextEdit>(window, "Text6") && control<QPlainTextEdit>(window, "Text2")
                 && control<QLineEdit>(window, "Text1(16)"));
 
-        QString filter;
-        bool typed = false;
-        typeIntoFileDialog(dir.filePath("somma.pro"), &filter, &typed);
+        FileDialogSeen seen;
+        answerFileDialog(this, &seen, dir.filePath("somma.pro"));
         QTest::mouseClick(load, Qt::LeftButton);
-        QVERIFY(typed);
-        QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
+        QVERIFY(seen.accepted);
+        QCOMPARE(seen.filters.value(0), QStringLiteral("File programma (*.pro)"));
         QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("somma.pro"));
         QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
         QCOMPARE(control<QPlainTextEdit>(window, "Text6")->toPlainText(), QStringLiteral("1"));
@@ -162,11 +82,10 @@ private slots:
         table->setFocus();
         QTest::keyClicks(table, QStringLiteral("1,0,0,stop"));
 
-        QString filter;
-        bool typed = false;
-        typeIntoFileDialog(dir.filePath("binario.pro"), &filter, &typed);
+        FileDialogSeen seen;
+        answerFileDialog(this, &seen, dir.filePath("binario.pro"));
         QTest::mouseClick(load, Qt::LeftButton);
-        QVERIFY(typed);
+        QVERIFY(seen.accepted);
         QCOMPARE(info->text(), QStringLiteral("File non valido"));
         QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("binario.pro"));
         QCOMPARE(table->toPlainText(), QStringLiteral("1,0,0,stop"));
@@ -202,15 +121,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(control<QPushButton>(window, "Command4") && control<QPushButton>(window, "Command5"));
 
-        QString filter;
-        bool typed = false;
-        typeIntoFileDialog(dir.filePath(path), &filter, &typed);
+        FileDialogSeen chosen;
+        answerFileDialog(this, &chosen, dir.filePath(path));
         QTest::mouseClick(control<QPushButton>(window, qPrintable(first)), Qt::LeftButton);
-        QVERIFY(typed);
+        QVERIFY(chosen.accepted);
 
         for (int time = 0; time < 2; ++time) {
-            DialogSeen seen;
-            inspectFileDialog(&seen);
+            FileDialogSeen seen;
+            answerFileDialog(this, &seen, QString());
             QTest::mouseClick(control<QPushButton>(window, qPrintable(then)), Qt::LeftButton);
             QVERIFY(seen.shown);
             QCOMPARE(seen.folder, QDir(dir.filePath(folder)).absolutePath());
@@ -238,12 +156,11 @@ private slots:
         head->selectAll();
         QTest::keyClicks(head, QStringLiteral("x"));
 
-        QString filter;
-        bool typed = false;
-        typeIntoFileDialog(dir.filePath("ab"), &filter, &typed);
+        FileDialogSeen seen;
+        answerFileDialog(this, &seen, dir.filePath("ab"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(typed);
-        QVERIFY2(filter.startsWith(QStringLiteral("File programma (*.pro)")), qPrintable(filter));
+        QVERIFY(seen.accepted);
+        QCOMPARE(seen.filters.value(0), QStringLiteral("File programma (*.pro)"));
         QCOMPARE(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("ab.pro"));
         QCOMPARE(control<QLineEdit>(window, "Text5")->text(), QString());
         QCOMPARE(readFile(dir.filePath("ab.pro")), QByteArray("1,0,1,stop\r\nfine\r\n"));

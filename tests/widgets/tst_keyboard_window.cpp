@@ -2,7 +2,7 @@
 // controls, the scroll bars' keys, the menus' keys, Qt's own words in
 // Italian, and what shows of the decorations beneath the controls.
 
-#include "mainwindow.h"
+#include "windowfixture.h"
 #include "modalanswer.h"
 
 #include <QAbstractButton>
@@ -58,18 +58,10 @@ QString spokenName(QWidget *widget)
 
 } // namespace
 
-class TestKeyboardWindow : public QObject {
+class TestKeyboardWindow : public QObject, zelvo::test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> window;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        return window->findChild<T *>(name);
-    }
-
     // Sends a key to whatever has the focus, as the keyboard does.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -88,13 +80,13 @@ private:
 private slots:
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QCOMPARE(focusName(), QStringLiteral("Text2"));
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
 
     // Tab and Shift+Tab leave the rule table and type nothing into it.
     void tabLeavesRuleTable_data()
@@ -116,7 +108,7 @@ private slots:
         typeIntoTable(QStringLiteral("1,0,1,d,1"));
         press(key, modifiers);
         QCOMPARE(focusName(), next);
-        QCOMPARE(window->form().Text2, QStringLiteral("1,0,1,d,1"));
+        QCOMPARE(window_->form().Text2, QStringLiteral("1,0,1,d,1"));
         QCOMPARE(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("1,0,1,d,1"));
     }
 
@@ -126,7 +118,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("1,0,1,d,1\t"));
         typeIntoTable(QStringLiteral("x"));
         press(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(window->form().Text2, QStringLiteral("x1,0,1,d,1\t"));
+        QCOMPARE(window_->form().Text2, QStringLiteral("x1,0,1,d,1\t"));
         QCOMPARE(focusName(), QStringLiteral("Text2"));
     }
 
@@ -144,8 +136,8 @@ private slots:
         QFETCH(bool, backwards);
         QFETCH(bool, delShown);
         if (delShown) {
-            window->form().cancellaVisible = true;
-            window->syncFromModel();
+            window_->form().cancellaVisible = true;
+            window_->syncFromModel();
         }
         QStringList expected = forwardOrder(delShown);
         expected.append(expected.takeFirst());   // the round ends back at the rule table
@@ -198,9 +190,9 @@ private slots:
             press(key);
         QCOMPARE(control<QScrollBar>(bar)->value(), value);
         if (bar == QLatin1String("HScroll1")) {
-            QCOMPARE(window->form().HScroll1, value);
+            QCOMPARE(window_->form().HScroll1, value);
         } else {
-            QCOMPARE(window->form().stepsPerRun, value);
+            QCOMPARE(window_->form().stepsPerRun, value);
             QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("RUN  %1").arg(value));
         }
         QCOMPARE(focusName(), bar);
@@ -221,16 +213,16 @@ private slots:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, menu);
-        QMenu *expected = menu.isEmpty() ? window->menuBar()->actions().value(0)->menu() : control<QMenu>(menu);
+        QMenu *expected = menu.isEmpty() ? window_->menuBar()->actions().value(0)->menu() : control<QMenu>(menu);
         QVERIFY(expected);
         QVERIFY(!QApplication::activePopupWidget());
         press(key, modifiers);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget(), expected);
         QCOMPARE(expected->activeAction(), expected->actions().value(0));
-        QCOMPARE(window->menuBar()->activeAction(), expected->menuAction());
+        QCOMPARE(window_->menuBar()->activeAction(), expected->menuAction());
         // Nothing was typed into the rule table on the way.
-        QCOMPARE(window->form().Text2, QString());
+        QCOMPARE(window_->form().Text2, QString());
         QTest::keyClick(expected, Qt::Key_Escape);
         QTRY_VERIFY(!expected->isVisible());
     }
@@ -241,10 +233,10 @@ private slots:
         press(Qt::Key_S, Qt::AltModifier);
         auto *menu = control<QMenu>("Manuale");
         QTRY_COMPARE(QApplication::activePopupWidget(), menu);
-        QVERIFY(!window->form().form2.visible);
+        QVERIFY(!window_->form().form2.visible);
         QTest::keyClick(menu, Qt::Key_M);
         QTRY_VERIFY(!menu->isVisible());
-        QVERIFY(window->form().form2.visible);
+        QVERIFY(window_->form().form2.visible);
     }
 
     // Alt+F is the Fine menu: the exit confirmation, here answered Cancel.
@@ -257,8 +249,8 @@ private slots:
         });
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(prompt, QStringLiteral("Si desidera uscire ? "));
-        QVERIFY(!window->qtUi().quitRequested());
-        QVERIFY(window->isVisible());
+        QVERIFY(!window_->qtUi().quitRequested());
+        QVERIFY(window_->isVisible());
     }
 
     // Every menu and item has a mnemonic of its own among its neighbours,
@@ -272,7 +264,12 @@ private slots:
         QTest::newRow("Esegui fino alla fine") << "Esegui" << "Esegui fino alla fine" << "Alt+E";
         QTest::newRow("Annulla") << "Annulla" << "Annulla" << "Alt+A";
         QTest::newRow("Ripeti") << "Ripeti" << "Ripeti" << "Alt+R";
-        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+P";
+        QTest::newRow("Esegui a velocità scelta") << "Velocita" << "Esegui a velocità scelta" << "Alt+V";
+        QTest::newRow("Passi al secondo") << "Passialsecondo" << "Passi al secondo\u2026" << "Alt+N";
+        QTest::newRow("Limite di passi") << "Limite" << "Limite di passi\u2026" << "Alt+L";
+        QTest::newRow("Ricomincia") << "Ricomincia" << "Ricomincia" << "Alt+C";
+        QTest::newRow("Passi") << "Passi" << "Passi" << "Alt+P";
+        QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+M";
         QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+O";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
@@ -293,8 +290,8 @@ private slots:
     }
     void mnemonicsDistinct()
     {
-        QList<QList<QAction *>> groups{window->menuBar()->actions()};
-        for (QAction *action : window->menuBar()->actions()) {
+        QList<QList<QAction *>> groups{window_->menuBar()->actions()};
+        for (QAction *action : window_->menuBar()->actions()) {
             if (action->menu())
                 groups << action->menu()->actions();
         }
@@ -342,7 +339,7 @@ private slots:
         if (dialogSeen == QLatin1String("QFileDialog")) {
             QVERIFY2(words.contains(QStringLiteral("Apri")), qPrintable(words.join(u'|')));
         }
-        QVERIFY(window->isVisible());
+        QVERIFY(window_->isVisible());
     }
 
     // Decorations lie beneath the other controls: where a control stands,
@@ -368,12 +365,12 @@ private slots:
         QWidget *below = this->control<QWidget>(decoration);
         QWidget *above = this->control<QWidget>(control);
         QVERIFY(below && above);
-        const QRect overlap = QRect(below->mapTo(window.get(), QPoint()), below->size())
-                                  .intersected(QRect(above->mapTo(window.get(), QPoint()), above->size()));
+        const QRect overlap = QRect(below->mapTo(window_.get(), QPoint()), below->size())
+                                  .intersected(QRect(above->mapTo(window_.get(), QPoint()), above->size()));
         QVERIFY(!overlap.isEmpty());
-        const QImage with = window->grab(overlap).toImage();
+        const QImage with = window_->grab(overlap).toImage();
         below->setVisible(false);
-        const QImage without = window->grab(overlap).toImage();
+        const QImage without = window_->grab(overlap).toImage();
         below->setVisible(true);
         QCOMPARE(with == without, covered);
     }
@@ -428,7 +425,7 @@ private slots:
         cell->setFocus();
         cell->selectAll();
         QTest::keyClicks(cell, QStringLiteral("7"));
-        QCOMPARE(window->form().Text1[16], QStringLiteral("7"));
+        QCOMPARE(window_->form().Text1[16], QStringLiteral("7"));
         QWidget *target = cell;
         if (focused) {
             target = control<QWidget>(image);
@@ -437,8 +434,8 @@ private slots:
             QCOMPARE(focusName(), image);
         }
         QTest::keyClick(target, Qt::Key(key), modifiers);
-        QCOMPARE(window->form().head(), qint64(head));
-        QCOMPARE(window->form().tape[5000], QStringLiteral("7"));
+        QCOMPARE(window_->form().head(), qint64(head));
+        QCOMPARE(window_->form().tape[5000], QStringLiteral("7"));
         if (!keyName.isEmpty())
             QVERIFY2(control<QWidget>(image)->toolTip().endsWith(QStringLiteral("(%1)").arg(keyName)),
                      qPrintable(control<QWidget>(image)->toolTip()));
@@ -465,7 +462,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("Text1(0)"));
         QTRY_COMPARE(cell->selectedText(), QStringLiteral("0"));
         QTest::keyClicks(cell, QStringLiteral("1"));
-        QCOMPARE(window->form().Text1[0], QStringLiteral("1"));
+        QCOMPARE(window_->form().Text1[0], QStringLiteral("1"));
     }
 
     // A typed cell that is not yet on the tape looks different, with a
@@ -482,7 +479,7 @@ private slots:
         QVERIFY(cell->toolTip().contains(QStringLiteral("non ancora sul nastro")));
         QCOMPARE(control<QLineEdit>("Text1(15)")->palette().color(QPalette::Base), tape);
         press(Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(window->form().tape[5000], QStringLiteral("1"));
+        QCOMPARE(window_->form().tape[5000], QStringLiteral("1"));
         QCOMPARE(cell->palette().color(QPalette::Base), tape);
         QCOMPARE(cell->toolTip(), tapeTip);
     }
@@ -516,7 +513,7 @@ private slots:
     void everyControlHasToolTip()
     {
         QStringList missing;
-        for (QWidget *widget : window->centralWidget()->findChildren<QWidget *>()) {
+        for (QWidget *widget : window_->centralWidget()->findChildren<QWidget *>()) {
             const bool works = widget->focusPolicy() != Qt::NoFocus || !widget->isEnabled()
                                || widget->objectName().startsWith(QLatin1String("Image"))
                                || widget->objectName() == QLatin1String("Picture1");
@@ -545,10 +542,10 @@ private slots:
     {
         QFETCH(QString, window);
         if (window == QLatin1String("form2"))
-            this->window->form().Man_Click();
+            window_->form().Man_Click();
         else
-            this->window->form().AUT_Click();
-        this->window->syncFromModel();
+            window_->form().AUT_Click();
+        window_->syncFromModel();
         QWidget *shown = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->objectName() == window)

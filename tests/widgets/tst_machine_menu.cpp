@@ -45,8 +45,9 @@ private slots:
         QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("Manuale"));
 
         QMenu *machine = menus.at(0)->menu();
-        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Importa\u2026", "Esporta\u2026", "",
-                                "Diagramma", "Storia del nastro…", "Esporta immagine…"};
+        const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
+                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi", "Importa\u2026",
+                                "Esporta\u2026", "", "Diagramma", "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());

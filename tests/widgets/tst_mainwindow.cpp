@@ -1,5 +1,5 @@
 #include "fakeui.h"
-#include "mainwindow.h"
+#include "windowfixture.h"
 #include "modalanswer.h"
 #include "twips.h"
 
@@ -37,19 +37,10 @@ struct BoxSeen {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, zelvo::test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> window;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        return window->findChild<T *>(name);
-    }
-
-    QLineEdit *cell(int k) { return control<QLineEdit>(QStringLiteral("Text1(%1)").arg(k)); }
 
     // Answers the next message box with button as soon as it is up.
     void answerNextBox(QMessageBox::StandardButton button, BoxSeen *seen)
@@ -76,16 +67,14 @@ private:
 private slots:
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showWindow());
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
 
     void startUpShown()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Macchina di Turing - Zelvo Pro."));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Macchina di Turing - Zelvo Pro."));
         QCOMPARE(control<QLineEdit>("Text4(0)")->text(), QStringLiteral("4984"));
         QCOMPARE(control<QLineEdit>("Text4(1)")->text(), QStringLiteral("5000"));
         QCOMPARE(control<QLineEdit>("Text4(2)")->text(), QStringLiteral("5016"));
@@ -100,19 +89,19 @@ private slots:
         QVERIFY(control<QPushButton>("cancella")->isHidden());
         QVERIFY(control<QPushButton>("pippo")->isVisible());
         QCOMPARE(control<QPushButton>("pippo")->text(), QStringLiteral("VERIF"));
-        QCOMPARE(control<QLineEdit>("Text9")->text(), window->form().Text9);
+        QCOMPARE(control<QLineEdit>("Text9")->text(), window_->form().Text9);
         QVERIFY(control<QCheckBox>("Check1")->isChecked());
         QCOMPARE(control<QLabel>("lungo")->text(), QStringLiteral("LEN = 0"));
 
         // Fixed size: 9240 x 7410 twips below the menu bar, centred on the screen.
-        QCOMPARE(window->centralWidget()->size(), QSize(616, 494));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window_->centralWidget()->size(), QSize(616, 494));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QVERIFY(qAbs(window->geometry().center().x() - screen.center().x()) <= 2);
-        QVERIFY(qAbs(window->geometry().center().y() - screen.center().y()) <= 2 + window->menuBar()->height());
+        QVERIFY(qAbs(window_->geometry().center().x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(window_->geometry().center().y() - screen.center().y()) <= 2 + window_->menuBar()->height());
 
         if (qEnvironmentVariableIsSet("ZELVO_SCREENSHOT"))
-            QVERIFY(window->grab().save(qEnvironmentVariable("ZELVO_SCREENSHOT")));
+            QVERIFY(window_->grab().save(qEnvironmentVariable("ZELVO_SCREENSHOT")));
     }
 
     void everyControlNamed()
@@ -147,12 +136,12 @@ private slots:
     void typingAndMovingRight()
     {
         typeIntoCell(16, QStringLiteral("1"));
-        QCOMPARE(window->form().Text1[16], QStringLiteral("1"));
-        QCOMPARE(window->form().tape[5000], QStringLiteral("0"));   // not committed yet
+        QCOMPARE(window_->form().Text1[16], QStringLiteral("1"));
+        QCOMPARE(window_->form().tape[5000], QStringLiteral("0"));   // not committed yet
 
         QTest::mouseClick(control<QWidget>("Image6"), Qt::LeftButton);
 
-        QCOMPARE(window->form().tape[5000], QStringLiteral("1"));
+        QCOMPARE(window_->form().tape[5000], QStringLiteral("1"));
         QCOMPARE(cell(15)->text(), QStringLiteral("1"));
         QCOMPARE(cell(16)->text(), QStringLiteral("0"));
         QCOMPARE(control<QLineEdit>("Text4(0)")->text(), QStringLiteral("4985"));
@@ -175,18 +164,18 @@ private slots:
         QFETCH(QString, head);
         typeIntoCell(0, QStringLiteral("x"));
         QTest::mouseClick(control<QWidget>(image), Qt::LeftButton);
-        QCOMPARE(window->form().tape[4984], QStringLiteral("x"));
+        QCOMPARE(window_->form().tape[4984], QStringLiteral("x"));
         QCOMPARE(control<QLineEdit>("Text4(1)")->text(), head);
     }
 
     void cellShowsLongerText()
     {
         // A rule may write more than one character into a cell.
-        window->form().Text1[3] = QStringLiteral("abc");
-        window->syncFromModel();
+        window_->form().Text1[3] = QStringLiteral("abc");
+        window_->syncFromModel();
         QCOMPARE(cell(3)->text(), QStringLiteral("abc"));
-        window->form().Text1[3] = QStringLiteral("0");
-        window->syncFromModel();
+        window_->form().Text1[3] = QStringLiteral("0");
+        window_->syncFromModel();
         QCOMPARE(cell(3)->text(), QStringLiteral("0"));
         QCOMPARE(cell(3)->maxLength(), 1);
     }
@@ -212,7 +201,7 @@ private slots:
         for (int key : keys)
             QTest::keyClick(bar, Qt::Key(key));
         QCOMPARE(bar->value(), steps);
-        QCOMPARE(window->form().stepsPerRun, steps);
+        QCOMPARE(window_->form().stepsPerRun, steps);
         QCOMPARE(control<QPushButton>("Command1")->text(), caption);
     }
 
@@ -220,7 +209,7 @@ private slots:
     {
         auto *bar = control<QScrollBar>("HScroll2");
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
-        QCOMPARE(window->form().stepsPerRun, 2);
+        QCOMPARE(window_->form().stepsPerRun, 2);
         QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("RUN  2"));
     }
 
@@ -239,19 +228,19 @@ private slots:
         typeIntoCell(17, QStringLiteral("2"));
         QTest::mouseClick(control<QPlainTextEdit>("Text2")->viewport(), Qt::LeftButton);
         QTest::keyClicks(control<QPlainTextEdit>("Text2"), QStringLiteral("1,0,1,d,1"));
-        const Tape tapeBefore = window->form().tape;
-        const auto cellsBefore = window->form().Text1;
-        const QString tableBefore = window->form().Text2;
+        const Tape tapeBefore = window_->form().tape;
+        const auto cellsBefore = window_->form().Text1;
+        const QString tableBefore = window_->form().Text2;
 
         BoxSeen seen;
         answerNextBox(QMessageBox::Cancel, &seen);
         if (way == QLatin1String("EXIT")) {
             QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
         } else if (way == QLatin1String("Fine")) {
-            QMenuBar *bar = window->menuBar();
+            QMenuBar *bar = window_->menuBar();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(control<QAction>("final")).center());
         } else {
-            QVERIFY(!window->close());
+            QVERIFY(!window_->close());
         }
 
         QVERIFY(seen.shown);
@@ -259,11 +248,11 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Informazioni"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QVERIFY(window->isVisible());
-        QVERIFY(!window->qtUi().quitRequested());
-        QVERIFY(window->form().tape == tapeBefore);
-        QVERIFY(window->form().Text1 == cellsBefore);
-        QCOMPARE(window->form().Text2, tableBefore);
+        QVERIFY(window_->isVisible());
+        QVERIFY(!window_->qtUi().quitRequested());
+        QVERIFY(window_->form().tape == tapeBefore);
+        QVERIFY(window_->form().Text1 == cellsBefore);
+        QCOMPARE(window_->form().Text2, tableBefore);
         QCOMPARE(cell(17)->text(), QStringLiteral("2"));
     }
 
@@ -286,26 +275,26 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, shiftEnter);
         QFETCH(QString, model);
-        window->form().Text2 = before;
-        window->syncFromModel();
+        window_->form().Text2 = before;
+        window_->syncFromModel();
         auto *table = control<QPlainTextEdit>("Text2");
         table->setFocus();
         table->moveCursor(QTextCursor::End);
         QTest::keyClicks(table, typed);
         QTest::keyClick(table, Qt::Key_Return, shiftEnter ? Qt::ShiftModifier : Qt::NoModifier);
         QTest::keyClicks(table, QStringLiteral("fine"));
-        QCOMPARE(window->form().Text2, model);
+        QCOMPARE(window_->form().Text2, model);
     }
 
     void modelTextsShown()
     {
-        window->form().Text5 = QStringLiteral("FINITO");
-        window->form().Text6 = QStringLiteral("12\r\n");
-        window->form().Command1 = QStringLiteral("RUN  7");
-        window->form().cancellaVisible = true;
-        window->form().Text2BackColor = Colour{255, 255, 0};
-        window->form().Shape4[5] = colours::red;
-        window->syncFromModel();
+        window_->form().Text5 = QStringLiteral("FINITO");
+        window_->form().Text6 = QStringLiteral("12\r\n");
+        window_->form().Command1 = QStringLiteral("RUN  7");
+        window_->form().cancellaVisible = true;
+        window_->form().Text2BackColor = Colour{255, 255, 0};
+        window_->form().Shape4[5] = colours::red;
+        window_->syncFromModel();
         QCOMPARE(control<QLineEdit>("Text5")->text(), QStringLiteral("FINITO"));
         QCOMPARE(control<QPlainTextEdit>("Text6")->toPlainText(), QStringLiteral("12\n"));
         QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("RUN  7"));
@@ -337,10 +326,10 @@ private slots:
         const double radius = box.width() / 2.0;
         int corners = 0;
         for (int tick = 0; tick < 63; ++tick) {
-            window->form().Timer1_Timer();
-            window->syncFromModel();
+            window_->form().Timer1_Timer();
+            window_->syncFromModel();
             const QImage shown = surface->grab(box).toImage();
-            const QColor colour = toQColor(window->form().Shape3[std::size_t(lamp)]);
+            const QColor colour = toQColor(window_->form().Shape3[std::size_t(lamp)]);
             for (int y = 0; y < box.height(); ++y) {
                 for (int x = 0; x < box.width(); ++x) {
                     const QPointF offset = QPointF(x + 0.5, y + 0.5) - centre;
@@ -367,11 +356,11 @@ private slots:
                 inked += startUp.pixelColor(x, y) != QColor(Qt::white);
         QVERIFY2(inked > 100, "the start-up picture shows");
 
-        PictureBox &box = window->form().Picture1;
+        PictureBox &box = window_->form().Picture1;
         box.picture = PictureBox::Picture::None;
         box.cls();
         box.line(0, 1507.5, 4500, 1507.5, colours::red);
-        window->syncFromModel();
+        window_->syncFromModel();
         const QImage drawn = picture->grab().toImage();
         // 1507.5 twips = the middle of pixel row 100, inside a 2-pixel border.
         QCOMPARE(drawn.pixelColor(150, 102), QColor(255, 0, 0));
@@ -396,7 +385,7 @@ private slots:
         QCOMPARE(control<QLabel>("lungo")->text(), QStringLiteral("LEN =  33"));
         // The press left the box to the user: typing into it still works.
         typeIntoCell(32, QStringLiteral("7"));
-        QCOMPARE(window->form().Text1[32], QStringLiteral("7"));
+        QCOMPARE(window_->form().Text1[32], QStringLiteral("7"));
     }
 
     void enterOnRunRuns_data()
@@ -413,8 +402,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, repeats);
         QFETCH(QString, head);
-        window->form().Text2 = QStringLiteral("1,0,1,d,1\r\nfine");
-        window->syncFromModel();
+        window_->form().Text2 = QStringLiteral("1,0,1,d,1\r\nfine");
+        window_->syncFromModel();
         auto *run = control<QPushButton>("Command1");
         run->setFocus();
         const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
@@ -423,7 +412,7 @@ private slots:
             QApplication::sendEvent(run, &event);
         }
         QCOMPARE(control<QLineEdit>("Text4(1)")->text(), head);
-        QCOMPARE(window->form().tape[5000], QStringLiteral("1"));
+        QCOMPARE(window_->form().tape[5000], QStringLiteral("1"));
     }
 
     // Last: once the program has been told to end, this test process's
@@ -437,8 +426,8 @@ private slots:
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
         QCOMPARE(loop.exec(), 0);
         QVERIFY(seen.shown);
-        QVERIFY(window->qtUi().quitRequested());
-        QVERIFY(!window->isVisible());
+        QVERIFY(window_->qtUi().quitRequested());
+        QVERIFY(!window_->isVisible());
     }
 };
 

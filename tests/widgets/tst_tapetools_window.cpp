@@ -1,6 +1,6 @@
 #include "app/form1.h"
 #include "fakeui.h"
-#include "mainwindow.h"
+#include "windowfixture.h"
 #include "modalanswer.h"
 #include "picturerenderer.h"
 
@@ -34,22 +34,10 @@ struct InputSeen {
 
 } // namespace
 
-class TestTapeToolsWindow : public QObject {
+class TestTapeToolsWindow : public QObject, zelvo::test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> window;
-
-    template <typename T>
-    T *control(const QString &name)
-    {
-        T *widget = window->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-
-    QLineEdit *cell(int k) { return control<QLineEdit>(QStringLiteral("Text1(%1)").arg(k)); }
 
     // As soon as the input box is up: records it, then lets answer type
     // into it and close it.
@@ -68,12 +56,10 @@ private:
 private slots:
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showWindow());
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
 
     // EDIT through the real input box: the line typed is written from the
     // head; Cancel and an emptied line change nothing, not even typing in
@@ -105,7 +91,7 @@ private slots:
         auto *check1 = control<QAbstractButton>(QStringLiteral("Check1"));
         if (check1->isChecked() != estrai)
             QTest::mouseClick(check1, Qt::LeftButton);
-        QCOMPARE(window->form().Check1, estrai ? 1 : 0);
+        QCOMPARE(window_->form().Check1, estrai ? 1 : 0);
         // Typing in the window, not stored in the tape.
         QTest::mouseClick(cell(20), Qt::LeftButton);
         QTest::keyClick(cell(20), Qt::Key_A, Qt::ControlModifier);
@@ -130,17 +116,17 @@ private slots:
         QCOMPARE(seen.text, prefill);
         // 500 twips right of and below the main window's corner as the
         // program knows it.
-        const QPoint expectedAt(int((window->form().Left + 500) / twipsPerPixel),
-                                int((window->form().Top + 500) / twipsPerPixel));
+        const QPoint expectedAt(int((window_->form().Left + 500) / twipsPerPixel),
+                                int((window_->form().Top + 500) / twipsPerPixel));
         QCOMPARE(seen.position, expectedAt);
 
         for (int k = 0; k < 4; ++k) {
-            QCOMPARE(window->form().tape[5000 + k], cells[k]);
+            QCOMPARE(window_->form().tape[5000 + k], cells[k]);
             QCOMPARE(cell(16 + k)->text(), cells[k]);
         }
         const bool written = accept && !typed.isEmpty();
         QCOMPARE(cell(20)->text(), written ? QStringLiteral("0") : QStringLiteral("7"));
-        QCOMPARE(window->form().tape[5004], QStringLiteral("0"));
+        QCOMPARE(window_->form().tape[5004], QStringLiteral("0"));
     }
 
     // LEN: presses of any button on the cell boxes, the window moved with
@@ -174,7 +160,7 @@ private slots:
         QTest::keyClicks(table, QStringLiteral("1,0,0,d,1 "));
         QTest::keyClick(table, Qt::Key_Return);
         QTest::keyClicks(table, QStringLiteral("fine"));
-        QCOMPARE(window->form().Text2, QStringLiteral("1,0,0,d,1 \r\nfine"));
+        QCOMPARE(window_->form().Text2, QStringLiteral("1,0,0,d,1 \r\nfine"));
         QVERIFY(del->isHidden());
 
         QTest::mouseClick(pippo, Qt::LeftButton);
@@ -195,7 +181,7 @@ private slots:
         QCOMPARE(table->palette().color(QPalette::Text), QColor(0, 64, 0));
         QVERIFY(del->isHidden());
         QCOMPARE(pippo->text(), QStringLiteral("VERIF"));
-        QCOMPARE(window->form().Text2, QStringLiteral("1,0,0,d,1\r\nfine"));
+        QCOMPARE(window_->form().Text2, QStringLiteral("1,0,0,d,1\r\nfine"));
     }
 
     // A line of the overview, 50 of the widest characters, stays inside the

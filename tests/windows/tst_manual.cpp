@@ -78,8 +78,9 @@ private slots:
     void lengthAndLineEnds()
     {
         const QString text = manualText();
-        // Some 14 000 characters, and room for the sections of the menu
-        // Macchina and of what a learner should know.
+        // Some 14 000 characters of guide, room for the sections of the menu
+        // Macchina and of what a learner should know, and a short paragraph
+        // on each item of the menu Macchina added since.
         QVERIFY2(text.size() >= 12000 && text.size() <= 18000, qPrintable(QString::number(text.size())));
         QVERIFY(text.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(text.count(u'\r'), text.count(u'\n'));

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
@@ -30,13 +29,6 @@ QByteArray readFile(const QString &path)
 class TestManualExamples : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        // RUN writes the scratch file "stati" into the current folder.
-        QVERIFY(scratch_.isValid());
-        QVERIFY(QDir::setCurrent(scratch_.path()));
-    }
-
     void files_data() { examples(); }
     void files()
     {
@@ -113,8 +105,6 @@ private:
             text += form.tape[cell];
         return text;
     }
-
-    QTemporaryDir scratch_;
 };
 
 QTEST_GUILESS_MAIN(TestManualExamples)

@@ -7,7 +7,7 @@ namespace zelvo {
 
 bool allowed(const Form1 &form, Action action)
 {
-    const bool running = form.runToEnd.active;
+    const bool running = form.runToEnd.active || form.runAtSpeed.active;
     switch (action) {
     case Action::Run:
     case Action::Reset:
@@ -30,6 +30,15 @@ bool allowed(const Form1 &form, Action action)
         return running || !form.history.changing();
     case Action::StopRunToEnd:
         return running;
+    case Action::RunAtSpeed:
+        return form.runAtSpeed.active || !form.history.changing();
+    case Action::Restart:
+        return form.canRestart();
+    case Action::RunSpeed:
+    case Action::StepLimit:
+    case Action::Steps:
+    case Action::ToggleBreakpoint:
+        return true;
     case Action::Undo:
         return form.history.canUndo() || form.history.typingPending(form);
     case Action::Redo:

@@ -32,7 +32,13 @@ enum class Action {
     TypeCell,       // typing into a cell box Text1(k)
     TypeOther,      // typing into the other boxes: name, counter, fill character, information line
     RunToEnd,       // menu "Esegui fino alla fine", which becomes "Ferma" while the run goes on
-    StopRunToEnd,   // Esc during a run to the end
+    StopRunToEnd,   // Esc during a run to the end or a run at speed
+    RunAtSpeed,     // menu "Esegui a velocità scelta", which stops the run at speed while it goes on
+    RunSpeed,       // menu "Passi al secondo…"
+    StepLimit,      // menu "Limite di passi…"
+    Restart,        // menu Ricomincia
+    Steps,          // menu Passi: the "Passi" window
+    ToggleBreakpoint, // F9 in the rule table, or a click in its margin
     Undo,           // menu Annulla
     Redo,           // menu Ripeti
     Import,         // menu Importa…: a machine of another simulator
@@ -41,13 +47,16 @@ enum class Action {
     Author,         // menu AUTORE
 };
 
-// Whether action may be done now. While a run to the end goes on, nothing
+// Whether action may be done now. While a run to the end or a run at speed
+// goes on, nothing
 // that changes the machine or that its presses read may be done: RUN, the
 // tape's buttons and pictures, LOAD, SAVE, the table check, the steps bar,
 // and typing into the table, the state box and the cells; Annulla and
 // Ripeti wait for the run's change to end, and have something to take back
 // or do again. The run to the end itself starts only when no change is
-// under way (a RUN press yielding), and stops only while it runs.
+// under way (a RUN press yielding), and stops only while it runs; F5 also
+// stops a run at speed. Ricomincia waits for any change under way and
+// needs a run to go back before.
 bool allowed(const Form1 &form, Action action);
 
 } // namespace zelvo

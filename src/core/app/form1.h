@@ -6,9 +6,13 @@
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
 #include "history/machinehistory.h"
+#include "machine/breakpoints.h"
 #include "machine/machine.h"
 #include "machine/ruletable.h"
+#include "machine/rulemarks.h"
+#include "machine/runatspeed.h"
 #include "machine/runoutcome.h"
+#include "machine/steplog.h"
 #include "machine/stepper.h"
 #include "runtoend/runtoend.h"
 #include "tape/tape.h"
@@ -179,12 +183,34 @@ public:
 
     // ---- Menu Macchina ---------------------------------------------------------
     void Esegui_Click();             // starts a run to the end, or stops the one under way
-    void stopRunToEnd();             // Esc: a run to the end stops after the press under way
+    void stopRunToEnd();             // Esc: a run to the end stops after the press under way, a run
+                                     // at speed with it
     bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
     void Annulla_Click();            // undo the last change to the machine
     void Ripeti_Click();             // do again the last change undone
     void Importa_Click();            // a machine of another simulator (formats/importexport.h)
     void Esporta_Click();            // the machine written for another simulator
+
+    // ---- What the machine does: marks, stops, steps, Ricomincia ---------------
+    RuleMarks ruleMarks() const;     // the rule that fired last and the next; none once the table,
+                                     // the state, the head or its cell changed since the last step
+    Breakpoints &breakpoints();      // the breakpoint lines, moved along the edits of the table
+    bool toggleBreakpoint(int line); // F9 or a click beside the table; true when the line has one now
+    static QString breakpointText(int line); // the information line after a stop at a breakpoint
+    static QString stepLimitText(qint64 limit); // the information line after a stop at the step limit
+    qint64 stepLimit = 0;            // a run to the end stops after this many steps; 0: no limit
+    void Limite_Click();             // asks for the step limit of the run to the end
+    StepLog stepLog;                 // the last steps of RUN presses and runs at speed
+    RunAtSpeed runAtSpeed;           // the run at speed under way, if any, and its speed
+    QString Velocita = QStringLiteral("Esegui a &velocità scelta"); // its menu item: a stop while it runs
+    void Velocita_Click();           // starts a run at speed, or stops the one under way
+    void setRunSpeed(int stepsPerSecond);
+    void Passialsecondo_Click();     // asks for the speed of the run at speed
+    bool stepsWindowShown = false;   // the "Passi" window is open
+    void Passi_Click();              // opens the "Passi" window
+    bool runAtSpeedStep();           // one step of it; false once the run is over
+    bool canRestart() const;         // Ricomincia has a start to go back to
+    void Ricomincia_Click();         // the machine as before the first RUN since another change
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();
@@ -198,6 +224,20 @@ private:
     bool showWindow();               // cells to boxes up to the first cell off the tape; false there
     bool startRun(RunOutcome &outcome);
     void showRunEnd(const RunOutcome &outcome);
+    int nextRule() const;            // the rule the state and head cell select, 0 none
+    void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
+    void noteRunStart();             // a run begins: the start Ricomincia goes back to, if new
+    void noteRunEnd();               // a run ended: what the next run compares with
+    // A RUN press or run, for Ricomincia; nested runs count as the outer one.
+    class RunScope {
+    public:
+        explicit RunScope(Form1 &form);
+        ~RunScope();
+        RunScope(const RunScope &) = delete;
+        RunScope &operator=(const RunScope &) = delete;
+    private:
+        Form1 &form_;
+    };
     void refreshWindowOnTape();      // refresh showing boxes off the tape empty
 
     Ui &ui_;
@@ -209,6 +249,33 @@ private:
     // read once, when the position is next needed.
     mutable TapePosition position_;
     mutable std::array<QString, 3> positionTexts_{"4984", "5000", "5016"};
+
+    // The marks and the machine they were made for.
+    RuleMarks marks_;
+    QString marksTable_;
+    QString marksState_;
+    qint64 marksHead_ = 0;
+    QString marksCell_;
+    Breakpoints breakpoints_;
+    QString breakpointsTable_;       // the table text the breakpoint lines belong to
+
+    // What a run leaves and the next run compares with: the machine as the
+    // last run left it, and the start Ricomincia goes back to.
+    struct MachineMark {
+        quint64 tapeChanges = 0;
+        TapePosition position;
+        QString state;
+        QString counter;
+        friend bool operator==(const MachineMark &, const MachineMark &) = default;
+    };
+    MachineMark machineMark() const;
+    int runDepth_ = 0;               // runs under way, the nested ones included
+    bool restartValid_ = false;      // a run began since start-up
+    MachineMark afterRun_;           // the machine when the last run ended
+    std::vector<QString> restartTape_; // the start: cells, position, state, counter
+    TapePosition restartPosition_;
+    QString restartState_;
+    QString restartCounter_;
 };
 
 // The error box of RUN and CALCOLA.

@@ -26,11 +26,13 @@ enum class StepEnd {
     EmptyState, // no rule for the state and the head cell
     HeadOff,    // the head lay off the tape when the rules were searched
     WindowOff,  // a rule ran and its move took the window past an end of the tape
+    Breakpoint, // a rule on a breakpoint line ran and the machine could go on
 };
 
 bool appliedRule(StepEnd end)
 {
-    return end == StepEnd::Went || end == StepEnd::Finished || end == StepEnd::WindowOff;
+    return end == StepEnd::Went || end == StepEnd::Finished || end == StepEnd::WindowOff
+           || end == StepEnd::Breakpoint;
 }
 
 // The one step of the machine, on a machine M that says where the head is,
@@ -66,6 +68,7 @@ void endWith(RunOutcome &outcome, StepEnd end, qint64 head)
 {
     switch (end) {
     case StepEnd::Went:
+    case StepEnd::Breakpoint:
         break;
     case StepEnd::Finished:
         outcome.end = RunEnd::Finished;
@@ -87,7 +90,8 @@ void endWith(RunOutcome &outcome, StepEnd end, qint64 head)
 // writes the boxes at once, as a press does.
 class BoxMachine {
 public:
-    BoxMachine(Form1 &form, const CompiledTable &table) : form_(form), table_(table) {}
+    BoxMachine(Form1 &form, const CompiledTable &table, StepLog *log = nullptr)
+        : form_(form), table_(table), log_(log) {}
 
     qint64 head() const { return form_.head(); }
     quint32 entryAt(qint64 head) const
@@ -96,6 +100,10 @@ public:
     }
     void apply(quint32 at, qint64 head)
     {
+        fired_ = table_.slot(at);
+        if (log_)
+            log_->add({0, head, form_.Text6, form_.tape[head], fired_, table_.symbolText(table_.action(at).write),
+                       table_.move(fired_), table_.stateText(table_.nextState(at))});
         form_.Text6 = table_.stateText(table_.nextState(at));
         const QString &written = table_.symbolText(table_.action(at).write);
         form_.tape.set(head, written);
@@ -103,9 +111,14 @@ public:
     }
     void move(int delta) { form_.moveHead(delta); }
 
+    // The line of the rule the last step ran; 0 before any.
+    int fired() const { return fired_; }
+
 private:
     Form1 &form_;
     const CompiledTable &table_;
+    StepLog *log_;
+    int fired_ = 0;
 };
 
 // The machine of a batch of presses: the tape as a row of symbol numbers and
@@ -146,6 +159,7 @@ public:
         kept.tapeRevision = 0;
         // At most 255 + 255 + 10001 symbols: they fit the cells' 16 bits.
         head_ = startHead_ = form.head();
+        breaks_ = options.breakpoints.any();
         widen();
     }
 
@@ -153,6 +167,8 @@ public:
     StepEnd run(qint64 budget);
     // Puts the machine back into the form, as the last press leaves it.
     void store();
+    // The line of the rule the last step ran; 0 before any.
+    int lastSlot() const { return lastSlot_; }
 
     // The machine as step() sees it.
     qint64 head() const { return head_; }
@@ -160,6 +176,7 @@ public:
     void apply(quint32 at, qint64 head)
     {
         const CompiledTable::Action &action = table_.action(at);
+        lastSlot_ = table_.slot(at);
         if (options_.trace)
             trace(at, head);
         state_ = table_.nextState(at);
@@ -226,15 +243,19 @@ private:
     quint32 state_ = 0;
     qint64 head_ = 0;
     qint64 startHead_ = 0;
+    int lastSlot_ = 0;          // the line of the rule the last step ran
+    bool breaks_ = false;       // some rule lines are breakpoints
     bool moved_ = false;        // a move of this batch refreshed the window
     qint64 failedFrom_ = -1;    // the head before a move that took the window off the tape
 
     // The table the fast loop runs on: one column per symbol when that stays
     // small, so that no symbol needs clamping to the last column; otherwise
-    // the compiled table itself.
+    // the compiled table itself, or a copy of it when rules are breakpoints.
+    // Rules on breakpoint lines are Break there.
     bool clamp_ = true;
     quint32 columns_ = 1;
     std::vector<CompiledTable::Action> actions_;
+    const CompiledTable::Action *fastTable_ = nullptr;
 };
 
 // Beyond this many entries the fast loop runs on the compiled table, which
@@ -249,6 +270,16 @@ void NumberMachine::widen()
     if (entries > fullWidthLimit) {
         clamp_ = true;
         columns_ = table_.columns();
+        fastTable_ = &table_.action(0);
+        if (breaks_) {
+            const std::size_t compiled = std::size_t(table_.ruleStates() + 1) * columns_;
+            actions_.assign(fastTable_, fastTable_ + compiled);
+            for (std::size_t at = 0; at < compiled; ++at) {
+                if (actions_[at].kind == CompiledTable::Go && options_.breakpoints.test(std::size_t(table_.slot(quint32(at)))))
+                    actions_[at].kind = CompiledTable::Break;
+            }
+            fastTable_ = actions_.data();
+        }
         return;
     }
     clamp_ = false;
@@ -259,9 +290,12 @@ void NumberMachine::widen()
             const quint32 at = table_.entry(state, symbol);
             CompiledTable::Action action = table_.action(at);
             action.nextRow = std::min(table_.nextState(at), table_.ruleStates()) * columns_;
+            if (breaks_ && action.kind == CompiledTable::Go && options_.breakpoints.test(std::size_t(table_.slot(at))))
+                action.kind = CompiledTable::Break;
             actions_[std::size_t(state) * columns_ + symbol] = action;
         }
     }
+    fastTable_ = actions_.data();
 }
 
 void NumberMachine::trace(quint32 at, qint64 head)
@@ -285,7 +319,7 @@ void NumberMachine::trace(quint32 at, qint64 head)
 template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
 {
     quint16 *const cells = cells_.data();
-    const CompiledTable::Action *const table = Clamp ? &table_.action(0) : actions_.data();
+    const CompiledTable::Action *const table = fastTable_;
     const quint32 lastColumn = table_.ruleSymbols();
     // The loop is as short a chain as the machine allows: the head cell,
     // the rule in the state's row, the head's next place. What it keeps
@@ -321,7 +355,9 @@ template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
         const std::size_t index = std::size_t(last - table);
         const quint32 rowNumber = quint32(index / columns_);
         const quint32 column = quint32(index % columns_);
-        state_ = table_.nextState(table_.entry(rowNumber, column));
+        const quint32 entry = table_.entry(rowNumber, column);
+        state_ = table_.nextState(entry);
+        lastSlot_ = table_.slot(entry);
     }
     head_ = head;
     outcome_.steps = steps;
@@ -349,6 +385,8 @@ StepEnd NumberMachine::run(qint64 budget)
             ++outcome_.steps;
         if (end != StepEnd::Went)
             return end;
+        if (breaks_ && options_.breakpoints.test(std::size_t(lastSlot_)))
+            return StepEnd::Breakpoint;
     }
     return StepEnd::Went;
 }
@@ -474,11 +512,12 @@ void Form1::Command1_Click()
 // step.
 RunOutcome Form1::runPress()
 {
+    const RunScope scope(*this);
     RunOutcome outcome;
     if (startRun(outcome)) {
         const int total = compiled_.total();
         const int steps = stepsPerRun;
-        BoxMachine machine(*this, compiled_);
+        BoxMachine machine(*this, compiled_, &stepLog);
         for (int k = 0; k < steps; ++k) {
             const quint64 revision = ruleTable.revision;
             ui().doEvents();
@@ -497,6 +536,7 @@ RunOutcome Form1::runPress()
         }
         if (outcome.end == RunEnd::Stopped)
             outcome.presses = 1;
+        markRules(machine.fired());
     }
     showRunEnd(outcome);
     return outcome;
@@ -510,12 +550,17 @@ RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
     if (startRun(outcome)) {
         const qint64 perPress = stepsPerRun;
         NumberMachine machine(*this, compiled_, tapeNumbers_, options, outcome);
-        const qint64 budget = presses > std::numeric_limits<qint64>::max() / perPress
-                                  ? std::numeric_limits<qint64>::max()
-                                  : presses * perPress;
+        qint64 budget = presses > std::numeric_limits<qint64>::max() / perPress
+                            ? std::numeric_limits<qint64>::max()
+                            : presses * perPress;
+        if (options.maxSteps > 0)
+            budget = std::min(budget, options.maxSteps);
         const StepEnd end = machine.run(budget);
         endWith(outcome, end, machine.head());
+        if (end == StepEnd::Breakpoint)
+            outcome.breakpoint = machine.lastSlot();
         machine.store();
+        markRules(machine.lastSlot());
         // Presses that ran all their steps. The step that ended the run lies
         // in a press left unfinished: it is step number `steps` counted from
         // 0 when it applied no rule, `steps - 1` when it did.
@@ -526,6 +571,134 @@ RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
     }
     showRunEnd(outcome);
     return outcome;
+}
+
+} // namespace zelvo
+
+namespace zelvo {
+
+// ---- Marks of the rules -------------------------------------------------
+
+// The rule the state and the head cell select in the table of the last
+// parse, or 0 when none does (or the head lies off the tape).
+int Form1::nextRule() const
+{
+    const qint64 at = head();
+    if (compiled_.total() == 0 || !Tape::isValid(at))
+        return 0;
+    return compiled_.slot(compiled_.entry(compiled_.stateId(Text6), compiled_.symbolId(tape[at])));
+}
+
+void Form1::markRules(int fired)
+{
+    const RuleMarks before = ruleMarks();
+    marks_.fired = fired > 0 ? fired : before.fired;
+    marks_.next = nextRule();
+    marksTable_ = Text2;
+    marksState_ = Text6;
+    marksHead_ = head();
+    marksCell_ = Tape::isValid(marksHead_) ? tape[marksHead_] : QString();
+}
+
+// The marks hold while the table, the state, the head and its cell are as
+// the run left them: an edit of any of them (typing, EDIT, an arrow,
+// Annulla) makes them go until the next step.
+RuleMarks Form1::ruleMarks() const
+{
+    const qint64 at = head();
+    if (marks_ == RuleMarks{} || at != marksHead_ || Text6 != marksState_ || Text2 != marksTable_)
+        return {};
+    if (Tape::isValid(at) ? tape[at] != marksCell_ : !marksCell_.isNull())
+        return {};
+    return marks_;
+}
+
+// ---- Run at speed ----------------------------------------------------------
+
+namespace {
+const QString speedCaption = QStringLiteral("Esegui a &velocità scelta");
+const QString speedStopCaption = QStringLiteral("&Ferma l'esecuzione a velocità scelta");
+} // namespace
+
+
+// Starts a run at speed, or stops the one under way. The run is one change
+// to the machine, as a run to the end is.
+void Form1::Velocita_Click()
+{
+    if (!allowed(*this, Action::RunAtSpeed))
+        return;   // a RUN press is yielding, or a run to the end goes on
+    if (runAtSpeed.active) {
+        runAtSpeed.stopAsked = true;
+        return;
+    }
+    history.begin(*this);
+    ++runDepth_;
+    noteRunStart();
+    runAtSpeed = RunAtSpeed{runAtSpeed.stepsPerSecond};
+    runAtSpeed.active = true;
+    Velocita = speedStopCaption;
+}
+
+void Form1::setRunSpeed(int stepsPerSecond)
+{
+    runAtSpeed.stepsPerSecond = std::clamp(stepsPerSecond, RunAtSpeed::slowest, RunAtSpeed::fastest);
+}
+
+// One step of the run at speed, as the press under way would run it: a
+// press parses the table and clears the information line before its first
+// step and adds to the counter after its last, so the boxes after n steps
+// are those after the same presses. A stop asked for finishes the press
+// under way at once; a breakpoint ends the run right after its rule, with
+// the press under way unfinished, as at "FINITO".
+bool Form1::runAtSpeedStep()
+{
+    if (!runAtSpeed.active)
+        return false;
+    bool over = false;
+    do {
+        RunOutcome outcome;
+        if (runAtSpeed.stepInPress == 0) {
+            if (runAtSpeed.stopAsked) {
+                over = true;
+                break;
+            }
+            if (!startRun(outcome)) {
+                showRunEnd(outcome);
+                markRules(0);
+                over = true;
+                break;
+            }
+            runAtSpeed.pressSteps = stepsPerRun;
+        }
+        BoxMachine machine(*this, compiled_, &stepLog);
+        const StepEnd end = step(compiled_, machine);
+        ++runAtSpeed.stepInPress;
+        if (appliedRule(end))
+            ++runAtSpeed.steps;
+        if (end != StepEnd::Went) {
+            endWith(outcome, end, machine.head());
+            showRunEnd(outcome);
+            over = true;
+        } else if (runAtSpeed.stepInPress >= runAtSpeed.pressSteps) {
+            outcome.presses = 1;
+            showRunEnd(outcome);
+            runAtSpeed.stepInPress = 0;
+        }
+        markRules(machine.fired());
+        if (!over && machine.fired() > 0 && breakpoints().contains(machine.fired())) {
+            Text5 = breakpointText(machine.fired());
+            over = true;
+        }
+    } while (!over && runAtSpeed.stopAsked && runAtSpeed.stepInPress != 0);
+    if (over || runAtSpeed.stopAsked) {
+        runAtSpeed.active = false;
+        Velocita = speedCaption;
+        --runDepth_;
+        noteRunEnd();
+        history.end(*this);
+        return false;
+    }
+    return true;
 }
 
 } // namespace zelvo

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <bitset>
 #include <functional>
 
 namespace zelvo {
@@ -25,6 +26,7 @@ struct RunOutcome {
     qint64 presses = 0;      // presses that ran all their steps: those the step counter added
     bool headOffTape = false; // FailedLeft/FailedRight: the head itself lay off the tape when the
                               // rules were searched (otherwise a move took the window past the end)
+    int breakpoint = 0;       // Stopped right after the rule of this line fired, a breakpoint; 0: not so
 
     bool failed() const { return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight; }
 };
@@ -46,6 +48,11 @@ struct RunOptions {
     std::function<void(const RunStep &)> trace;
     // Called every few million steps with the steps executed so far.
     std::function<void(qint64 steps)> progress;
+    // Rule lines (slots 1..255) after whose rule the run stops, as at the
+    // end of the presses asked for: the press under way stays unfinished.
+    std::bitset<256> breakpoints;
+    // At most this many steps; 0: no limit beyond the presses asked for.
+    qint64 maxSteps = 0;
 };
 
 } // namespace zelvo

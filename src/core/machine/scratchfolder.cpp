@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <array>
+#include <iterator>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -24,6 +25,17 @@ std::array<char, 4096> scratchDir{};
 constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,  SIGABRT, SIGFPE,  SIGILL,
                                  SIGPIPE};
+constexpr int signalCount = int(std::size(endingSignals));
+
+bool isCrash(int signal)
+{
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGABRT || signal == SIGFPE || signal == SIGILL;
+}
+
+// What each signal did before the folder's handler took it, given back when
+// the folder goes.
+std::array<struct sigaction, signalCount> previousActions{};
+std::array<bool, signalCount> taken{};
 
 // Exit status of a write that failed (EX_IOERR), as a closed pipe ends the run.
 constexpr int writeFailed = 74;
@@ -59,7 +71,10 @@ bool copyPath(std::array<char, 4096> &to, const QString &path)
 }
 
 // A signal the run was started to ignore (nohup, a background job of a
-// script) stays ignored.
+// script) stays ignored. A signal that the program around the folder already
+// answers (a test harness's timer, a fuzzer's interrupt) does not end the
+// process, so it stays that program's; only a crash is taken from it, and
+// each signal gets back what it had when the folder goes.
 void handleEndingSignals(bool on)
 {
     if (on) {
@@ -69,14 +84,30 @@ void handleEndingSignals(bool on)
         ::sigaltstack(&stack, nullptr);
     }
     struct sigaction action {};
-    action.sa_handler = on ? removeAndEnd : SIG_DFL;
-    action.sa_flags = on ? int(SA_RESETHAND | SA_NODEFER | SA_ONSTACK) : 0;
+    action.sa_handler = removeAndEnd;
+    action.sa_flags = int(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     sigemptyset(&action.sa_mask);
-    for (const int signal : endingSignals) {
+    for (int i = 0; i < signalCount; ++i) {
+        const int signal = endingSignals[i];
         struct sigaction before {};
         ::sigaction(signal, nullptr, &before);
-        if (on ? before.sa_handler != SIG_IGN : before.sa_handler == removeAndEnd)
-            ::sigaction(signal, &action, nullptr);
+        const bool ours = !(before.sa_flags & SA_SIGINFO) && before.sa_handler == removeAndEnd;
+        if (!on) {
+            if (taken[i] && ours)
+                ::sigaction(signal, &previousActions[i], nullptr);
+            taken[i] = false;
+            continue;
+        }
+        if (ours)
+            continue;
+        const bool answered = (before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_DFL;
+        if (before.sa_handler == SIG_IGN && !(before.sa_flags & SA_SIGINFO))
+            continue;
+        if (answered && !isCrash(signal))
+            continue;
+        previousActions[i] = before;
+        taken[i] = true;
+        ::sigaction(signal, &action, nullptr);
     }
 }
 

@@ -16,7 +16,9 @@ namespace zelvo {
 // SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) or crashes
 // (SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL). SIGPIPE, the reader of
 // standard output gone, ends the process as a failed write does: exit
-// status 74.
+// status 74. A signal the process ignores, or that a program around the
+// folder already answers, is left as it is (a crash excepted), and every
+// signal gets back its earlier action when the folder goes.
 class ScratchFolder {
 public:
     ScratchFolder();

@@ -46,7 +46,10 @@ namespace zelvo {
 // last row, a symbol that is not a legge the last column; both hold no rule.
 class CompiledTable {
 public:
-    enum Kind : quint8 { NoRule = 0, Go = 1, Stop = 2 };
+    // Break is never in the compiled table: a run's own copy of the actions
+    // gives it to a Go rule on a breakpoint line, so that the fast loop,
+    // which runs only Go rules, leaves that rule to the step that stops.
+    enum Kind : quint8 { NoRule = 0, Go = 1, Stop = 2, Break = 3 };
 
     // What the first rule for one (state, symbol) pair does, in 8 bytes.
     struct Action {

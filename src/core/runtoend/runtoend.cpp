@@ -18,16 +18,23 @@ QString stoppedMessage(qint64 steps)
 }
 
 // "Esegui fino alla fine": starts a run to the end, which the window then
-// drives slice by slice; while one runs, the same item stops it.
+// drives slice by slice; while one runs, the same item stops it, and a run
+// at speed too.
 void Form1::Esegui_Click()
 {
     if (!allowed(*this, Action::RunToEnd))
         return;   // a RUN press is yielding: the run waits for it to end
+    if (runAtSpeed.active) {
+        stopRunToEnd();   // F5 stops a run at speed as well
+        return;
+    }
     if (runToEnd.active) {
         stopRunToEnd();
         return;
     }
     history.begin(*this);
+    ++runDepth_;
+    noteRunStart();
     runToEnd = RunToEnd{};
     runToEnd.active = true;
     Esegui = stopCaption;
@@ -39,12 +46,16 @@ void Form1::stopRunToEnd()
         return;
     if (runToEnd.active)
         runToEnd.stopAsked = true;
+    if (runAtSpeed.active)
+        runAtSpeed.stopAsked = true;
 }
 
 // Runs whole presses for about `nanoseconds`, as many as fit, then returns
 // true while the run goes on. The run ends, as one change to the machine,
 // when a press ends early ("FINITO", "STATO VUOTO", "Tabella vuota", the
-// error box) or after the press under way when a stop was asked.
+// error box), right after a rule on a breakpoint line, at the step limit,
+// or after the press under way when a stop was asked. A stop at a
+// breakpoint or the limit leaves the press under way unfinished.
 bool Form1::runToEndSlice(qint64 nanoseconds)
 {
     if (!runToEnd.active)
@@ -52,13 +63,24 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
     QElapsedTimer clock;
     clock.start();
     bool ended = false;   // a press ended early: the machine's own end
-    while (!ended && !runToEnd.stopAsked) {
+    bool held = false;    // a breakpoint or the step limit stopped it
+    RunOptions options;
+    options.breakpoints = breakpoints().ruleLines();
+    while (!ended && !held && !runToEnd.stopAsked) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();
-        const RunOutcome outcome = runPresses(batch);
+        options.maxSteps = stepLimit > 0 ? stepLimit - runToEnd.steps : 0;
+        const RunOutcome outcome = runPresses(batch, options);
         runToEnd.presses += outcome.presses;
         runToEnd.steps += outcome.steps;
-        if (outcome.end != RunEnd::Stopped || outcome.presses < batch)
+        if (outcome.breakpoint > 0) {
+            Text5 = breakpointText(outcome.breakpoint);
+            held = true;
+        } else if (stepLimit > 0 && runToEnd.steps >= stepLimit && outcome.end == RunEnd::Stopped) {
+            Text5 = stepLimitText(stepLimit);
+            held = true;
+        }
+        if (!held && (outcome.end != RunEnd::Stopped || outcome.presses < batch))
             ended = true;
         // One batch fills most of the slice, so that the table is parsed and
         // the tape read once a slice, and the slice ends near its time. A
@@ -71,17 +93,19 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
             runToEnd.batch = batch * 2;
         else if (batchSpent > nanoseconds * 2 && batch > 1)
             runToEnd.batch = batch / 2;
-        if (spent >= nanoseconds || runToEnd.stopAsked)
+        if (spent >= nanoseconds || held || runToEnd.stopAsked)
             break;
     }
-    if (!ended && !runToEnd.stopAsked)
+    if (!ended && !held && !runToEnd.stopAsked)
         return true;
     runToEnd.active = false;
     Esegui = runCaption;
-    if (!ended) {
+    --runDepth_;
+    if (!ended && !held) {
         runToEnd.stopped = true;
         Text5 = stoppedMessage(runToEnd.steps);
     }
+    noteRunEnd();
     history.end(*this);
     return false;
 }

@@ -1,0 +1,223 @@
+#include "ruletableedit.h"
+
+#include "app/form1.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QToolTip>
+
+namespace zelvo {
+
+namespace {
+
+constexpr int marginWidth = 9;   // pixels: a dot and a little air
+
+class Margin : public QWidget {
+public:
+    explicit Margin(RuleTableEdit *edit) : QWidget(edit), edit_(edit)
+    {
+        setObjectName(QStringLiteral("Text2Margin"));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Clic o F9: punto di interruzione sulla riga"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override { edit_->paintMargin(event); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            edit_->marginPressed(int(event->position().y()));
+    }
+
+private:
+    RuleTableEdit *edit_;
+};
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+} // namespace
+
+QColor RuleTableEdit::firedColour()
+{
+    return withAlpha(QColor(255, 170, 0), 110);    // amber: what happened
+}
+
+QColor RuleTableEdit::nextColour()
+{
+    return withAlpha(QColor(0, 140, 255), 80);     // blue: what comes
+}
+
+RuleTableEdit::RuleTableEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    margin_ = new Margin(this);
+    setViewportMargins(marginWidth, 0, 0, 0);
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(checkPauseMs);
+    connect(&checkTimer_, &QTimer::timeout, this, &RuleTableEdit::checkNow);
+    connect(this, &QPlainTextEdit::textChanged, &checkTimer_, qOverload<>(&QTimer::start));
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        if (dy != 0)
+            margin_->scroll(0, dy);
+        else
+            margin_->update(0, rect.y(), margin_->width(), rect.height());
+    });
+
+    auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), this, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f9, &QShortcut::activated, this, [this] {
+        if (toggle_)
+            toggle_(textCursor().blockNumber() + 1);
+    });
+}
+
+void RuleTableEdit::attach(Form1 &form, std::function<void(int)> toggle)
+{
+    form_ = &form;
+    toggle_ = std::move(toggle);
+}
+
+void RuleTableEdit::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect inside = contentsRect();
+    margin_->setGeometry(inside.left(), inside.top(), marginWidth, inside.height());
+}
+
+int RuleTableEdit::lineAt(int y) const
+{
+    QTextBlock block = firstVisibleBlock();
+    while (block.isValid()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (y >= box.top() && y < box.bottom())
+            return block.blockNumber() + 1;
+        if (box.top() > y)
+            break;
+        block = block.next();
+    }
+    return 0;
+}
+
+void RuleTableEdit::paintMargin(QPaintEvent *event)
+{
+    QPainter painter(margin_);
+    // The margin is part of the box: its colour, in either look.
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    if (dots_.empty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 0, 0));
+    QTextBlock block = firstVisibleBlock();
+    while (block.isValid()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > event->rect().bottom())
+            break;
+        if (dots_.contains(block.blockNumber() + 1)) {
+            const double lineHeight = fontMetrics().height();
+            const QPointF centre(marginWidth / 2.0, box.top() + lineHeight / 2.0);
+            painter.drawEllipse(centre, 3.0, 3.0);
+        }
+        block = block.next();
+    }
+}
+
+void RuleTableEdit::marginPressed(int y)
+{
+    const int line = lineAt(y);
+    if (line > 0 && toggle_)
+        toggle_(line);
+}
+
+void RuleTableEdit::syncFromModel()
+{
+    if (!form_)
+        return;
+    const RuleMarks marks = marksShown_ ? form_->ruleMarks() : RuleMarks{};
+    bool changed = marks != marks_;
+    marks_ = marks;
+    if (!checks_.isEmpty() && checkedText_ != form_->Text2 && !checkTimer_.isActive())
+        checkTimer_.start();   // the program replaced the text (LOAD, VERIF): checked after the pause
+    const std::set<int> &dots = form_->breakpoints().lines();
+    if (dots != dots_) {
+        dots_ = dots;
+        margin_->update();
+    }
+    if (changed)
+        updateSelections();
+}
+
+void RuleTableEdit::checkNow()
+{
+    if (!form_)
+        return;
+    checkedText_ = form_->Text2;
+    QList<TableMark> checks = checkTable(checkedText_);
+    if (checks == checks_)
+        return;
+    checks_ = std::move(checks);
+    updateSelections();
+}
+
+void RuleTableEdit::updateSelections()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    const auto lineSelection = [this](int line) {
+        QTextEdit::ExtraSelection selection;
+        const QTextBlock block = document()->findBlockByNumber(line - 1);
+        if (!block.isValid())
+            return std::optional<QTextEdit::ExtraSelection>();
+        selection.cursor = QTextCursor(block);
+        return std::optional(selection);
+    };
+    for (const TableMark &mark : checks_) {
+        auto selection = lineSelection(mark.line);
+        if (!selection)
+            continue;
+        selection->cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setUnderlineStyle(mark.kind == TableMark::Kind::Error ? QTextCharFormat::WaveUnderline
+                                                                     : QTextCharFormat::DotLine);
+        format.setUnderlineColor(mark.kind == TableMark::Kind::Error ? QColor(230, 0, 0) : QColor(240, 150, 0));
+        selection->format = format;
+        selections.append(*selection);
+    }
+    // The bands lie behind the whole width of their line.
+    for (const auto &[line, colour] : {std::pair{marks_.next, nextColour()}, std::pair{marks_.fired, firedColour()}}) {
+        if (line <= 0)
+            continue;
+        auto selection = lineSelection(line);
+        if (!selection)
+            continue;
+        selection->format.setBackground(colour);
+        selection->format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.prepend(*selection);
+    }
+    setExtraSelections(selections);
+}
+
+// The tooltip of a marked line gives the check's reasons.
+bool RuleTableEdit::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int line = lineAt(help->pos().y());
+        QStringList reasons;
+        for (const TableMark &mark : checks_) {
+            if (mark.line == line)
+                reasons << mark.reason;
+        }
+        if (reasons.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), reasons.join(u'\n'), viewport());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+} // namespace zelvo

@@ -1,0 +1,434 @@
+// What the window shows of a run: the rule marks, the step log, the stops
+// at breakpoints and at the step limit, the run at speed and Ricomincia.
+#include "app/numbers.h"
+#include "machinefixture.h"
+
+#include <QTest>
+
+using namespace zelvo;
+using namespace zelvo::test;
+
+namespace {
+
+// Moves a block of 1s right until it touches the next block.
+const QString spostablocco = table({
+    "1,0,0,d,1", "1,1,0,d,2", "2,0,1,d,3", "2,1,1,d,2",
+    "3,0,0,s,4", "3,1,1,stop", "4,0,0,d,1", "4,1,1,s,4", "fine",
+});
+
+// The worked example's start: 1, 0, 0, 1 from the head, committed.
+void workedStart(Form1 &form, int stepsPerRun)
+{
+    form.Text2 = spostablocco;
+    for (int k = 0; k < 4; ++k)
+        form.Text1[std::size_t(Form1::headBox + k)] = QStringLiteral("1001").mid(k, 1);
+    form.Image7_Click();
+    form.HScroll2_Change(stepsPerRun);
+}
+
+// A machine that never halts: right over the 0s to the 1 at cell 6000, then
+// back and forth there. Line 2 first fires at step 1001.
+const QString bounce = table({"1,0,0,d,1", "1,1,1,s,2", "2,0,0,d,1", "fine"});
+
+void bounceStart(Form1 &form, int stepsPerRun)
+{
+    form.Text2 = bounce;
+    form.tape.set(6000, QStringLiteral("1"));
+    form.HScroll2_Change(stepsPerRun);
+}
+
+// 255 states in a ring over the 0s, and 4200 cells of texts of their own
+// from cell 5800: enough symbols that a batch runs on the compiled table
+// instead of a wider copy.
+const QString ring = [] {
+    QStringList lines;
+    for (int k = 1; k <= 255; ++k)
+        lines << QStringLiteral("%1,0,0,d,%2").arg(k).arg(k % 255 + 1);
+    return table(lines << "fine");
+}();
+
+void ringStart(Form1 &form, int stepsPerRun)
+{
+    form.Text2 = ring;
+    for (int cell = 5800; cell < 10000; ++cell)
+        form.tape.set(cell, QStringLiteral("c%1").arg(cell));
+    form.HScroll2_Change(stepsPerRun);
+}
+
+using Start = void (*)(Form1 &, int);
+
+// The machine's boxes and tape as a press leaves them.
+struct Boxes {
+    explicit Boxes(const Form1 &f)
+        : Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7), tape(f.tape) {}
+    std::array<QString, Form1::cellBoxes> Text1;
+    std::array<QString, 3> Text4;
+    QString Text5, Text6, Text7;
+    Tape tape;
+};
+
+void compareMachine(const Form1 &form, const Boxes &expected)
+{
+    QCOMPARE(form.Text1, expected.Text1);
+    QCOMPARE(form.Text4, expected.Text4);
+    QCOMPARE(form.Text6, expected.Text6);
+    QCOMPARE(form.Text7, expected.Text7);
+    QVERIFY(form.tape == expected.tape);
+}
+
+// Runs to the end, slice by slice, as the window does.
+void runToEnd(Form1 &form)
+{
+    form.Esegui_Click();
+    QVERIFY(form.runToEnd.active);
+    while (form.runToEndSlice(qint64(1) << 40)) {
+    }
+}
+
+// Runs at speed to the end, a step a tick.
+int runAtSpeed(Form1 &form)
+{
+    form.Velocita_Click();
+    int ticks = 0;
+    while (form.runAtSpeedStep())
+        ++ticks;
+    return ticks + 1;
+}
+
+// The machine after `steps` steps of presses of one step, the counter as
+// `perPress` would leave it: whole presses of perPress steps only.
+Boxes afterSteps(Start start, int perPress, qint64 steps)
+{
+    StartedForm m;
+    start(m.form, 1);
+    m.form.runPresses(steps);
+    m.form.Text7 = plainNumber(double(steps / perPress * perPress));
+    return Boxes(m.form);
+}
+
+} // namespace
+
+class TestExplain : public QObject {
+    Q_OBJECT
+private slots:
+    // The worked example press by press: the rule that fired last and the
+    // one that fires next, as lines of the table.
+    void marks_data()
+    {
+        QTest::addColumn<int>("perPress");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("fired");
+        QTest::addColumn<int>("next");
+
+        QTest::newRow("no press yet") << 3 << 0 << 0 << 0;
+        QTest::newRow("press 1: steps 1-3") << 3 << 1 << 5 << 8;
+        QTest::newRow("press 2: steps 4-6") << 3 << 2 << 2 << 3;
+        QTest::newRow("press 3: the stop, no rule next") << 3 << 3 << 6 << 0;
+        QTest::newRow("press 4: STATO VUOTO keeps the stop") << 3 << 4 << 6 << 0;
+        QTest::newRow("one step: rule 2, then rule 3") << 1 << 1 << 2 << 3;
+        QTest::newRow("one press of 10 steps") << 10 << 1 << 6 << 0;
+    }
+    void marks()
+    {
+        QFETCH(int, perPress);
+        QFETCH(int, presses);
+        QFETCH(int, fired);
+        QFETCH(int, next);
+        StartedForm m;
+        workedStart(m.form, perPress);
+        for (int k = 0; k < presses; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{fired, next}));
+    }
+
+    // The same marks after a batch of presses (a run to the end's slices).
+    void marksAfterBatch()
+    {
+        StartedForm m;
+        workedStart(m.form, 1);
+        m.form.runPresses(4);
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{8, 7}));
+        m.form.runPresses(10);
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+    }
+
+    // An edit of the table, the state or the head cell takes the marks away
+    // until the next step, which brings them back.
+    void marksGoWithAnEdit_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("table typed into") << 0;
+        QTest::newRow("state typed") << 1;
+        QTest::newRow("head cell committed") << 2;
+        QTest::newRow("window moved") << 3;
+    }
+    void marksGoWithAnEdit()
+    {
+        QFETCH(int, edit);
+        StartedForm m;
+        workedStart(m.form, 1);
+        m.form.Command1_Click();
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{2, 3}));
+        switch (edit) {
+        case 0: m.form.Text2 += QStringLiteral("\r\n"); break;
+        case 1: m.form.Text6 = QStringLiteral("3"); break;
+        case 2: m.form.Text1[Form1::headBox] = QStringLiteral("1"); m.form.Image7_Click(); break;
+        case 3: m.form.Image6_Click(); break;
+        }
+        QCOMPARE(m.form.ruleMarks(), RuleMarks{});
+        m.form.Text6 = QStringLiteral("2");
+        m.form.Command1_Click();
+        QVERIFY(m.form.ruleMarks().fired != 0);
+    }
+
+    // The step log after the worked example's three presses: its eight steps
+    // as the step table of the machine gives them.
+    void stepLog()
+    {
+        StartedForm m;
+        workedStart(m.form, 3);
+        for (int k = 0; k < 3; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), 8);
+        const QStringList expected = {
+            "passo\ttestina\tS1\tlegge\triga\tscrive\tva\tS2",
+            "1\t5000\t1\t1\t2\t0\td\t2",
+            "2\t5001\t2\t0\t3\t1\td\t3",
+            "3\t5002\t3\t0\t5\t0\ts\t4",
+            "4\t5001\t4\t1\t8\t1\ts\t4",
+            "5\t5000\t4\t0\t7\t0\td\t1",
+            "6\t5001\t1\t1\t2\t0\td\t2",
+            "7\t5002\t2\t0\t3\t1\td\t3",
+            "8\t5003\t3\t1\t6\t1\tstop\t",
+        };
+        QCOMPARE(m.form.stepLog.tabSeparated(), expected.join("\r\n") + "\r\n");
+        // Press 4 runs no step and logs nothing.
+        m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), 8);
+    }
+
+    void stepLogKeepsTheLast1000()
+    {
+        StepLog log;
+        for (int k = 0; k < 1234; ++k)
+            log.add({0, k, "1", "0", 1, "0", "d", "1"});
+        QCOMPARE(log.size(), 1000);
+        QCOMPARE(log.at(0).number, 235);
+        QCOMPARE(log.at(0).head, 234);
+        QCOMPARE(log.at(999).number, 1234);
+    }
+
+    // A run at speed ends as the same presses do, for any steps per press,
+    // and is one change for Annulla.
+    void runAtSpeedEqualsPresses_data()
+    {
+        QTest::addColumn<int>("perPress");
+        QTest::newRow("1 step a press") << 1;
+        QTest::newRow("3 steps a press") << 3;
+        QTest::newRow("10 steps a press") << 10;
+    }
+    void runAtSpeedEqualsPresses()
+    {
+        QFETCH(int, perPress);
+        StartedForm pressed;
+        workedStart(pressed.form, perPress);
+        while (pressed.form.Text5.isEmpty())
+            pressed.form.Command1_Click();
+        QCOMPARE(pressed.form.Text5, QStringLiteral("FINITO"));
+
+        StartedForm m;
+        workedStart(m.form, perPress);
+        const Boxes start(m.form);
+        const std::size_t changes = m.form.history.undoCount();
+        QCOMPARE(runAtSpeed(m.form), 8);
+        compareMachine(m.form, Boxes(pressed.form));
+        QCOMPARE(m.form.Text5, QStringLiteral("FINITO"));
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+        QCOMPARE(m.form.stepLog.size(), 8);
+        QCOMPARE(m.form.history.undoCount(), changes + 1);
+        m.form.Annulla_Click();
+        compareMachine(m.form, start);
+    }
+
+    // A stop asked for in the middle of a press finishes that press at once.
+    void runAtSpeedStop()
+    {
+        StartedForm m;
+        workedStart(m.form, 3);
+        m.form.Velocita_Click();
+        QVERIFY(m.form.runAtSpeedStep());
+        QVERIFY(m.form.runAtSpeedStep());
+        QVERIFY(m.form.runAtSpeedStep());
+        QVERIFY(m.form.runAtSpeedStep());   // step 4, first of press 2
+        m.form.Velocita_Click();            // F5 or Esc
+        QVERIFY(!m.form.runAtSpeedStep());
+        QVERIFY(!m.form.runAtSpeed.active);
+        QVERIFY(!m.form.history.changing());
+
+        StartedForm pressed;
+        workedStart(pressed.form, 3);
+        pressed.form.Command1_Click();
+        pressed.form.Command1_Click();
+        compareMachine(m.form, Boxes(pressed.form));
+    }
+
+    // A breakpoint stops a run to the end or at speed right after its rule
+    // fires, the information line naming the line; the machine is that of
+    // the same steps, and the press under way stays unfinished.
+    void breakpoint_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<int>("perPress");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<bool>("atSpeed");
+
+        const Start worked = workedStart;
+        QTest::newRow("worked example, line 8, run to the end") << worked << 1 << 8 << qint64(4) << false;
+        QTest::newRow("worked example, line 8, 3 a press, to the end") << worked << 3 << 8 << qint64(4) << false;
+        QTest::newRow("worked example, line 8, at speed") << worked << 3 << 8 << qint64(4) << true;
+        QTest::newRow("worked example, line 3 fires at step 2") << worked << 1 << 3 << qint64(2) << true;
+        QTest::newRow("1000 fast steps first, run to the end") << Start(bounceStart) << 2 << 2 << qint64(1001)
+                                                                << false;
+        QTest::newRow("many symbols, line 100, run to the end") << Start(ringStart) << 1 << 100 << qint64(100)
+                                                                 << false;
+    }
+    void breakpoint()
+    {
+        QFETCH(Start, start);
+        QFETCH(int, perPress);
+        QFETCH(int, line);
+        QFETCH(qint64, steps);
+        QFETCH(bool, atSpeed);
+        StartedForm m;
+        start(m.form, perPress);
+        QVERIFY(m.form.toggleBreakpoint(line));
+        if (atSpeed)
+            QCOMPARE(runAtSpeed(m.form), int(steps));
+        else
+            runToEnd(m.form);
+        QCOMPARE(m.form.Text5, QStringLiteral("Punto di interruzione: riga %1").arg(line));
+        compareMachine(m.form, afterSteps(start, perPress, steps));
+        QCOMPARE(m.form.ruleMarks().fired, line);
+    }
+
+    // A breakpoint never reached does not change the run; on the ring the
+    // second stop comes a round later.
+    void breakpointAgain()
+    {
+        StartedForm m;
+        ringStart(m.form, 1);
+        m.form.toggleBreakpoint(100);
+        m.form.toggleBreakpoint(300);   // no rule there
+        runToEnd(m.form);
+        runToEnd(m.form);
+        compareMachine(m.form, afterSteps(ringStart, 1, 355));
+        m.form.toggleBreakpoint(100);
+        runToEnd(m.form);
+        QCOMPARE(m.form.Text5, QStringLiteral("STATO VUOTO"));
+        compareMachine(m.form, afterSteps(ringStart, 1, 800));
+    }
+
+    // The step limit stops a run to the end that never halts; off, the
+    // machine runs on until the tape ends it.
+    void stepLimit()
+    {
+        StartedForm m;
+        bounceStart(m.form, 3);
+        m.ui.inputAnswers << QStringLiteral("5000");
+        m.form.Limite_Click();
+        QCOMPARE(m.form.stepLimit, qint64(5000));
+        runToEnd(m.form);
+        QCOMPARE(m.form.Text5, QStringLiteral("Limite di 5000 passi raggiunto"));
+        compareMachine(m.form, afterSteps(bounceStart, 3, 5000));
+
+        m.ui.inputAnswers << QString();   // Annulla keeps it
+        m.form.Limite_Click();
+        QCOMPARE(m.form.stepLimit, qint64(5000));
+        m.ui.inputAnswers << QStringLiteral("0");
+        m.form.Limite_Click();
+        QCOMPARE(m.form.stepLimit, qint64(0));
+    }
+
+    // Ricomincia goes back to the machine before the first RUN since the
+    // last change that was not a run; Annulla takes it back.
+    void ricomincia_data()
+    {
+        QTest::addColumn<bool>("editBetween");
+        QTest::newRow("presses only") << false;
+        QTest::newRow("EDIT between presses") << true;
+    }
+    void ricomincia()
+    {
+        QFETCH(bool, editBetween);
+        StartedForm m;
+        workedStart(m.form, 3);
+        QVERIFY(!m.form.canRestart());
+        m.form.Command1_Click();
+        if (editBetween) {
+            m.ui.inputAnswers << QStringLiteral("0");
+            m.form.Command7_Click();   // EDIT: the head cell, 1, becomes 0
+        }
+        const Boxes start(m.form);
+        m.form.Command1_Click();
+        m.form.Command1_Click();
+        if (!editBetween) {
+            StartedForm fresh;
+            workedStart(fresh.form, 3);
+            m.form.Ricomincia_Click();
+            compareMachine(m.form, Boxes(fresh.form));
+        } else {
+            m.form.Ricomincia_Click();
+            compareMachine(m.form, start);
+        }
+        QVERIFY(m.form.Text5.isEmpty());
+        const Boxes restarted(m.form);
+        m.form.Annulla_Click();
+        QVERIFY(!(m.form.tape == restarted.tape) || m.form.Text7 != restarted.Text7);
+        m.form.Ripeti_Click();
+        compareMachine(m.form, restarted);
+    }
+
+    // Breakpoints follow their line through edits of the table.
+    void follow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QList<int>>("moved");
+
+        const QString abc = table({"a", "b", "c"});
+        QTest::newRow("unchanged") << abc << abc << QList<int>{2} << QList<int>{2};
+        QTest::newRow("line put in above") << abc << table({"a", "x", "b", "c"}) << QList<int>{2, 3}
+                                           << QList<int>{3, 4};
+        QTest::newRow("Enter at the start of the line") << abc << table({"a", "", "b", "c"}) << QList<int>{2}
+                                                        << QList<int>{3};
+        QTest::newRow("Enter at the end of the line") << abc << table({"a", "b", "", "c"}) << QList<int>{2}
+                                                      << QList<int>{2};
+        QTest::newRow("typing in the line") << abc << table({"a", "xby", "c"}) << QList<int>{2} << QList<int>{2};
+        QTest::newRow("line above removed") << abc << table({"b", "c"}) << QList<int>{2, 3} << QList<int>{1, 2};
+        QTest::newRow("the line itself removed") << abc << table({"a", "c"}) << QList<int>{2} << QList<int>{};
+        QTest::newRow("the last line removed") << abc << table({"a", "b"}) << QList<int>{3} << QList<int>{};
+        QTest::newRow("first character of the line deleted") << table({"a", "xb"}) << table({"a", "b"})
+                                                             << QList<int>{2} << QList<int>{2};
+        QTest::newRow("line joined to the one above") << abc << table({"ab", "c"}) << QList<int>{2, 3}
+                                                      << QList<int>{1, 2};
+    }
+    void follow()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<int>, moved);
+        StartedForm m;
+        m.form.Text2 = before;
+        for (int line : lines)
+            m.form.toggleBreakpoint(line);
+        m.form.Text2 = after;
+        const std::set<int> &now = m.form.breakpoints().lines();
+        QCOMPARE(QList<int>(now.begin(), now.end()), moved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExplain)
+#include "tst_explain.moc"

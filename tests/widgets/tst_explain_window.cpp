@@ -1,0 +1,221 @@
+#include "mainwindow.h"
+#include "ruletableedit.h"
+#include "stepswindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+
+using namespace zelvo;
+
+namespace {
+
+const QStringList spostablocco{"1,0,0,d,1", "1,1,0,d,2", "2,0,1,d,3", "2,1,1,d,2",
+                               "3,0,0,s,4", "3,1,1,stop", "4,0,0,d,1", "4,1,1,s,4", "fine"};
+
+} // namespace
+
+// The rule table's marks, breakpoints and check, the run at speed and the
+// "Passi" window, on the real window.
+class TestExplainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window_;
+
+    RuleTableEdit *table() { return window_->findChild<RuleTableEdit *>(QStringLiteral("Text2")); }
+    QAction *item(const QString &name) { return window_->findChild<QAction *>(name); }
+
+    // The worked example's table typed in, its tape committed, 3 steps a press.
+    void workedStart()
+    {
+        Form1 &form = window_->form();
+        table()->setPlainText(spostablocco.join(u'\n'));
+        for (int k = 0; k < 4; ++k)
+            form.Text1[std::size_t(Form1::headBox + k)] = QStringLiteral("1001").mid(k, 1);
+        form.Image7_Click();
+        form.HScroll2_Change(3);
+        window_->syncFromModel();
+    }
+
+    // The lines under the bands of a colour.
+    QList<int> bands(const QColor &colour)
+    {
+        QList<int> lines;
+        for (const QTextEdit::ExtraSelection &selection : table()->extraSelections()) {
+            if (selection.format.background().color() == colour)
+                lines << selection.cursor.block().blockNumber() + 1;
+        }
+        return lines;
+    }
+
+    // The margin's colour at the middle of a line.
+    QColor marginAt(int line)
+    {
+        const QTextBlock block = table()->document()->findBlockByNumber(line - 1);
+        const QRect box = table()->cursorRect(QTextCursor(block));
+        const QImage image = table()->margin()->grab().toImage();
+        return image.pixelColor(image.width() / 2, box.center().y());
+    }
+
+private slots:
+    void init()
+    {
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(table());
+    }
+    void cleanup()
+    {
+        window_.reset();
+    }
+
+    // A press marks the rule that fired and the next one; typing into the
+    // table takes the bands away, and the next press brings them back.
+    void marksFollowPresses()
+    {
+        workedStart();
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(run, Qt::LeftButton);
+        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{5});
+        QCOMPARE(bands(RuleTableEdit::nextColour()), QList<int>{8});
+        QCOMPARE(table()->toPlainText(), spostablocco.join(u'\n'));
+
+        table()->moveCursor(QTextCursor::End);
+        QTest::keyClick(table(), Qt::Key_Return);
+        QTest::keyClicks(table(), "commento");
+        QVERIFY(bands(RuleTableEdit::firedColour()).isEmpty());
+        QVERIFY(bands(RuleTableEdit::nextColour()).isEmpty());
+        QTest::mouseClick(run, Qt::LeftButton);
+        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{2});
+        QCOMPARE(bands(RuleTableEdit::nextColour()), QList<int>{3});
+    }
+
+    // A short pause after typing, the line that RUN would refuse is marked
+    // and its tooltip says why; the text stays as typed.
+    void checkWhileTyping()
+    {
+        table()->setFocus();
+        for (const char *line : {"1,0,0,d,1", "1,1,1,Stop"}) {
+            QTest::keyClicks(table(), line);
+            QTest::keyClick(table(), Qt::Key_Return);
+        }
+        QTest::keyClicks(table(), "fine");
+        QVERIFY(table()->checkMarks().isEmpty());
+        QTRY_COMPARE(table()->checkMarks().size(), 1);
+        const TableMark mark = table()->checkMarks().constFirst();
+        QCOMPARE(mark.line, 2);
+        QCOMPARE(mark.kind, TableMark::Kind::Error);
+        QVERIFY(mark.reason.contains(QStringLiteral("minuscolo")));
+        QCOMPARE(window_->form().Text2, QStringLiteral("1,0,0,d,1\r\n1,1,1,Stop\r\nfine"));
+    }
+
+    // F9 sets a dot on the caret's line; a run to the end stops right after
+    // that rule, and a click on the dot takes it away.
+    void breakpointByF9()
+    {
+        workedStart();
+        const QColor empty = marginAt(8);
+        table()->setFocus();
+        QTextCursor cursor(table()->document()->findBlockByNumber(7));
+        table()->setTextCursor(cursor);
+        QTest::keyClick(table(), Qt::Key_F9);
+        QVERIFY(window_->form().breakpoints().contains(8));
+        QTRY_VERIFY(marginAt(8) != empty);
+        QCOMPARE(marginAt(7), empty);
+
+        QTest::keyClick(window_.get(), Qt::Key_F5);
+        QTRY_VERIFY(!window_->form().runToEnd.active);
+        QCOMPARE(window_->form().Text5, QStringLiteral("Punto di interruzione: riga 8"));
+        QCOMPARE(window_->form().Text6, QStringLiteral("4"));
+        QCOMPARE(window_->form().head(), qint64(5000));
+        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{8});
+
+        const QRect line8 = table()->cursorRect(cursor);
+        QTest::mouseClick(table()->margin(), Qt::LeftButton, {}, QPoint(4, line8.center().y()));
+        QVERIFY(!window_->form().breakpoints().contains(8));
+        QTRY_COMPARE(marginAt(8), empty);
+    }
+
+    // The run at speed shows each step; the controls a press reads are
+    // locked, Esc stops it at the end of the press under way, Annulla
+    // takes the whole run back.
+    void runAtSpeed()
+    {
+        workedStart();
+        window_->form().setRunSpeed(50);
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        item(QStringLiteral("Velocita"))->trigger();
+        QVERIFY(window_->form().runAtSpeed.active);
+        QVERIFY(!run->isEnabled());
+        QVERIFY(table()->isReadOnly());
+        QTRY_VERIFY(!window_->form().runAtSpeed.active);
+        QCOMPARE(window_->form().Text5, QStringLiteral("FINITO"));
+        QVERIFY(run->isEnabled());
+        QVERIFY(!table()->isReadOnly());
+        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{6});
+
+        item(QStringLiteral("Annulla"))->trigger();
+        QCOMPARE(window_->form().Text6, QStringLiteral("1"));
+        QCOMPARE(window_->form().head(), qint64(5000));
+
+        window_->form().setRunSpeed(1);
+        item(QStringLiteral("Velocita"))->trigger();
+        QTRY_COMPARE(window_->form().stepLog.size(), 9);   // the first step at the first tick
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!window_->form().runAtSpeed.active);
+        QCOMPARE(window_->form().Text7, QStringLiteral("3"));   // its press finished at once
+        QCOMPARE(window_->form().stepLog.size(), 11);
+    }
+
+    // The "Passi" window after the worked example's three presses: eight
+    // rows as the step table gives them, copied as tab-separated text.
+    void stepsWindow()
+    {
+        workedStart();
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        item(QStringLiteral("Passi"))->trigger();
+        auto *steps = window_->findChild<StepsWindow *>();
+        if (!steps) {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QStringLiteral("Passi"))
+                    steps = qobject_cast<StepsWindow *>(top);
+            }
+        }
+        QVERIFY(steps);
+        QTRY_VERIFY(steps->isVisible());
+        for (int k = 0; k < 3; ++k)
+            QTest::mouseClick(run, Qt::LeftButton);
+        QAbstractItemModel *model = steps->view()->model();
+        QCOMPARE(model->rowCount(), 8);
+        const QStringList rows = {
+            "1 5000 1 1 2 0 d 2", "2 5001 2 0 3 1 d 3", "3 5002 3 0 5 0 s 4", "4 5001 4 1 8 1 s 4",
+            "5 5000 4 0 7 0 d 1", "6 5001 1 1 2 0 d 2", "7 5002 2 0 3 1 d 3", "8 5003 3 1 6 1 stop ",
+        };
+        for (int row = 0; row < 8; ++row) {
+            QStringList fields;
+            for (int column = 0; column < model->columnCount(); ++column)
+                fields << model->index(row, column).data().toString();
+            QCOMPARE(fields.join(u' '), rows.at(row));
+        }
+        QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("riga"));
+
+        steps->copy();
+        const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(copied.at(0), QStringLiteral("passo\ttestina\tS1\tlegge\triga\tscrive\tva\tS2"));
+        QCOMPARE(copied.at(8), QStringLiteral("8\t5003\t3\t1\t6\t1\tstop\t"));
+
+        steps->close();
+        QVERIFY(!window_->form().stepsWindowShown);
+    }
+};
+
+QTEST_MAIN(TestExplainWindow)
+#include "tst_explain_window.moc"
