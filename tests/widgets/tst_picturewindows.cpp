@@ -296,22 +296,38 @@ void TestPictureWindows::mainWindowDiagramFollowsPresses()
     QTRY_COMPARE(laidOut.size(), 1);
     QCOMPARE(window.diagram().states, (QStringList{"1", "2", "3"}));
 
-    // Each press lights the state the machine is in.
-    const QStringList states{"2", "3"};
-    for (const QString &state : states) {
+    // Each press lights the state the machine is in, and the arrow and label
+    // of the rule that fired: 1,0,1,d,2 (slot 1), then 2,0,0,s,3 (slot 2).
+    const QList<QPair<QString, int>> presses{{"2", 1}, {"3", 2}};
+    for (const auto &[state, slot] : presses) {
         form.Command1_Click();
         main.syncFromModel();
         QCOMPARE(form.Text6, state);
         const int lit = window.diagram().stateIndex(state);
+        const int litEdge = window.diagram().edgeOfSlot(slot);
+        QVERIFY(litEdge >= 0);
         int litRings = 0;
+        QStringList litArrow;
         for (int i = 0; i < window.shownShapes().size(); ++i) {
             const DiagramShape &shown = window.shownShapes()[i];
-            if (shown.role == DiagramShape::Role::State && shown != window.diagram().shapes[i]) {
+            if (shown == window.diagram().shapes[i])
+                continue;
+            if (shown.role == DiagramShape::Role::State) {
                 ++litRings;
                 QCOMPARE(shown.state, lit);
+                continue;
+            }
+            QCOMPARE(shown.edge, litEdge);
+            if (shown.role == DiagramShape::Role::Label) {
+                QCOMPARE(shown.slot, slot);
+                litArrow.append(shown.text);
+            } else {
+                litArrow.append(shown.role == DiagramShape::Role::Edge ? QStringLiteral("line") : QStringLiteral("head"));
             }
         }
         QCOMPARE(litRings, 1);
+        const QString label = slot == 1 ? QString::fromUtf8("0→1, d") : QString::fromUtf8("0→0, s");
+        QCOMPARE(litArrow, (QStringList{"line", "head", label}));
     }
     QCOMPARE(laidOut.size(), 1);
 }
