@@ -309,24 +309,6 @@ bool isOwnStream(const QString &path)
     return false;
 }
 
-// Writes all of bytes to fd.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Writes the JUnit file of the grades: a regular file (or a new one) is
 // replaced as one step, as before; a terminal, a device such as /dev/null,
 // a pipe, or the run's own standard output is written into as it is; a

@@ -4,6 +4,7 @@
 // saves of one pair running side by side.
 
 #include "machinefixture.h"
+#include "pairfiles.h"
 #include "files/safefile.h"
 
 #include <QCryptographicHash>
@@ -24,36 +25,6 @@ using namespace zelvo;
 using namespace zelvo::test;
 
 namespace {
-
-const QByteArray crLf = QByteArrayLiteral("\r\n");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray uniformTape(char c)
-{
-    QByteArray bytes;
-    for (int line = 0; line < 50; ++line)
-        bytes += QByteArray(200, c) + crLf;
-    return bytes;
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 void makeFifo(const QString &path)
 {
