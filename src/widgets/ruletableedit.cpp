@@ -137,9 +137,17 @@ void RuleTableEdit::syncFromModel()
 {
     if (!form_)
         return;
-    const RuleMarks marks = marksShown_ ? form_->ruleMarks() : RuleMarks{};
-    bool changed = marks != marks_;
+    // While a RUN press yields between its steps, the window shows the steps
+    // on the tape and the bands stay as the press found them: the table is
+    // painted again once a press, at its end, not twice (bands gone at its
+    // first step, back at its last). An edit of the table still takes them
+    // away at once.
+    RuleMarks marks = marksShown_ ? form_->ruleMarks() : RuleMarks{};
+    if (marksShown_ && form_->pressUnderWay() && form_->Text2 == marksTable_)
+        marks = marks_;
+    const bool changed = marks != marks_;
     marks_ = marks;
+    marksTable_ = form_->Text2;
     if (!checks_.isEmpty() && checkedText_ != form_->Text2 && !checkTimer_.isActive())
         checkTimer_.start();   // the program replaced the text (LOAD, VERIF): checked after the pause
     const std::set<int> &dots = form_->breakpoints().lines();

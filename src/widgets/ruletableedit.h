@@ -65,6 +65,7 @@ private:
     QWidget *margin_ = nullptr;
     QTimer checkTimer_;
     RuleMarks marks_;              // the rule marks shown
+    QString marksTable_;           // the table text they were shown for
     QList<TableMark> checks_;      // the check's marks shown
     QString checkedText_;          // the text they are for
     std::set<int> dots_;           // the breakpoints shown

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <memory>
 
@@ -96,6 +97,32 @@ private slots:
         QTest::mouseClick(run, Qt::LeftButton);
         QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{2});
         QCOMPARE(bands(RuleTableEdit::nextColour()), QList<int>{3});
+    }
+
+    // While a press yields between its steps the bands stay as the press
+    // found them; they move once, at its end.
+    void bandsHoldDuringAPress()
+    {
+        workedStart();
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(run, Qt::LeftButton);
+        const RuleMarks before = table()->shownMarks();
+        QCOMPARE(before, (RuleMarks{5, 8}));
+
+        QList<RuleMarks> duringPress;
+        QTimer watch;   // a zero timer: it fires at each yield of the press
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (window_->form().pressUnderWay())
+                duringPress << table()->shownMarks();
+        });
+        watch.start(0);
+        QTest::mouseClick(run, Qt::LeftButton);
+        watch.stop();
+        QVERIFY(duringPress.size() >= 3);   // a yield before each of the 3 steps
+        for (const RuleMarks &marks : std::as_const(duringPress))
+            QCOMPARE(marks, before);
+        QVERIFY(window_->form().ruleMarks() != before);
+        QCOMPARE(table()->shownMarks(), window_->form().ruleMarks());
     }
 
     // A short pause after typing, the line that RUN would refuse is marked
