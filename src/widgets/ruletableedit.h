@@ -55,10 +55,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     void updateSelections();
+    QRect lineRect(int line) const;   // a line's band in the viewport; empty when there is no such line
 
     Form1 *form_ = nullptr;
     std::function<void(int)> toggle_;
