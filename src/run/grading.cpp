@@ -100,7 +100,7 @@ CaseResult judge(const Case &expected, const Report &report)
     }
     const bool outcomeOk = expected.outcome ? report.outcome == *expected.outcome
                                             : report.outcome == RunEnd::Finished || report.outcome == RunEnd::EmptyState;
-    result.passed = outcomeOk && tapeOk && !report.tapeTooLong();
+    result.passed = outcomeOk && tapeOk;
     return result;
 }
 

@@ -309,24 +309,6 @@ bool isOwnStream(const QString &path)
     return false;
 }
 
-// Writes all of bytes to fd.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Writes the JUnit file of the grades: a regular file (or a new one) is
 // replaced as one step, as before; a terminal, a device such as /dev/null,
 // a pipe, or the run's own standard output is written into as it is; a
@@ -398,9 +380,10 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
                 const run::Report report = run::makeReport(*form, result, loaded.blank());
                 const run::CaseResult judged = run::judge(c, report);
                 print(run::caseLine(judged));
-                if (report.tapeTooLong())
+                if (result.end == RunEnd::TapeTooLong)
                     say(QStringLiteral("macchina ") + run::quoted(program) + QStringLiteral(", riga ")
-                        + QString::number(c.line) + QStringLiteral(": ") + run::tapeTooLongMessage(report));
+                        + QString::number(c.line) + QStringLiteral(": ")
+                        + run::explainEnd(*form, result, options.maxSteps));
                 grade.results.append(judged);
                 if (!judged.passed)
                     status = run::worse(status, Exit::CaseWrong);
@@ -486,19 +469,15 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         print(options.json ? run::jsonLine(report) : run::textLine(report));
         if (!flushOutput())
             return Exit::CannotWrite;
-        const QString message = report.tapeTooLong() ? run::tapeTooLongMessage(report)
-                                                      : run::explainEnd(form, result, options.maxSteps);
+        const QString message = run::explainEnd(form, result, options.maxSteps);
         if (!message.isEmpty())
             say(input ? QStringLiteral("ingresso ") + run::quoted(*input) + QStringLiteral(": ") + message
                       : message);
         status = run::worse(status, run::outcomeStatus(report.outcome));
-        if (report.tapeTooLong()) {
-            status = run::worse(status, Exit::RunFailed);
-            if (options.savePath) {
-                say(QStringLiteral("salvataggio in ") + run::quoted(*options.savePath)
-                    + QStringLiteral(" non riuscito: il nastro e' troppo lungo per un file che LOAD legga"));
-                return Exit::CannotSave;
-            }
+        if (result.end == RunEnd::TapeTooLong && options.savePath) {
+            say(QStringLiteral("salvataggio in ") + run::quoted(*options.savePath)
+                + QStringLiteral(" non riuscito: il nastro e' troppo lungo per un file che LOAD legga"));
+            return Exit::CannotSave;
         }
 
         if (options.savePath) {

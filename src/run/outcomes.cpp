@@ -61,8 +61,16 @@ QString offTape(const RunEndFacts &facts)
                     + QStringLiteral(" e la finestra di 33 celle esce dal nastro 0..10000"));
 }
 
+QString tapeTooLong(const RunEndFacts &facts)
+{
+    return QStringLiteral("ERRORE: il nastro supera ") + QString::number(Tape::textLimit)
+           + QStringLiteral(" caratteri in tutto (ne ha ") + QString::number(facts.form.tape.textLength())
+           + QStringLiteral(" dopo ") + QString::number(facts.result.steps)
+           + QStringLiteral(" passi): una regola scrive simboli troppo lunghi");
+}
+
 // In the order of RunEnd, so that a value is its row.
-constexpr std::array<OutcomeRow, 7> table{{
+constexpr std::array<OutcomeRow, 8> table{{
     {RunEnd::Stopped, "LIMITE", "limite di passi", Exit::StepLimit, stepLimit},
     {RunEnd::Finished, "FINITO", "FINITO", Exit::Finito, nothing},
     {RunEnd::EmptyState, "STATO VUOTO", "STATO VUOTO", Exit::StatoVuoto, emptyState},
@@ -70,6 +78,7 @@ constexpr std::array<OutcomeRow, 7> table{{
     {RunEnd::BadTable, "ERRORE", "ERRORE", Exit::RunFailed, badTable},
     {RunEnd::FailedLeft, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
     {RunEnd::FailedRight, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
+    {RunEnd::TapeTooLong, "ERRORE", "ERRORE", Exit::RunFailed, tapeTooLong},
 }};
 
 constexpr bool inRunEndOrder()

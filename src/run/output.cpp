@@ -90,8 +90,6 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
     report.state = form.Text6;
     report.head = QString::number(form.head());
     report.steps = result.steps;
-    for (const QString &cell : form.tape.cells())
-        report.tapeLength += cell.size();
     report.counter = plainNumber(parseNumber(form.Text7));
 
     auto isBlank = [&](int cell) {
@@ -111,19 +109,6 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
             report.cells.append(form.tape[cell]);
     }
     return report;
-}
-
-bool Report::tapeTooLong() const
-{
-    return tapeLength > runTapeLimit;
-}
-
-QString tapeTooLongMessage(const Report &report)
-{
-    return QStringLiteral("ERRORE: il nastro supera ") + QString::number(runTapeLimit)
-           + QStringLiteral(" caratteri in tutto (ne ha ") + QString::number(report.tapeLength)
-           + QStringLiteral(" dopo ") + QString::number(report.steps)
-           + QStringLiteral(" passi): una regola scrive simboli troppo lunghi");
 }
 
 TapeText tapeText(const QStringList &cells)

@@ -26,22 +26,7 @@ struct Report {
     std::optional<int> last;        // rightmost cell that is not blank
     QStringList cells;              // the cells from first to last
     std::optional<QStringList> renamings; // --da: what the import renamed (perhaps nothing)
-    qsizetype tapeLength = 0;       // characters on the whole tape, all cells together
-
-    // Past runTapeLimit the run counts as failed: see below.
-    bool tapeTooLong() const;
 };
-
-// The most text a run may leave on the tape, all cells together, in
-// characters: some 1600 times what 10000 one-character cells hold. A rule may
-// write a symbol of any length (the cells share it, so the run itself holds
-// little memory); a run that leaves more ends as an error of its own, its
-// result line cut, and is never saved, so that nothing after it has to
-// hold gigabytes.
-constexpr qsizetype runTapeLimit = qsizetype(16) * 1024 * 1024;
-
-// What standard error says of a run past runTapeLimit.
-QString tapeTooLongMessage(const Report &report);
 
 // A cell counts as blank when it holds the blank character or nothing.
 Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank);

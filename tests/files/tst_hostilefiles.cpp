@@ -4,6 +4,7 @@
 // saves of one pair running side by side.
 
 #include "machinefixture.h"
+#include "pairfiles.h"
 #include "files/safefile.h"
 
 #include <QCryptographicHash>
@@ -24,36 +25,6 @@ using namespace zelvo;
 using namespace zelvo::test;
 
 namespace {
-
-const QByteArray crLf = QByteArrayLiteral("\r\n");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray uniformTape(char c)
-{
-    QByteArray bytes;
-    for (int line = 0; line < 50; ++line)
-        bytes += QByteArray(200, c) + crLf;
-    return bytes;
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 void makeFifo(const QString &path)
 {
@@ -417,6 +388,87 @@ private slots:
             QCOMPARE(readBytes(dir.filePath("bob.pro")), QByteArray("bob sopra\r\n"));
             QCOMPARE(readBytes(folder + '/' + journalName), journalBytes);
         }
+    }
+
+    // ---- What a run and a save may hold -----------------------------------------------------------
+
+    // A rule that writes a symbol of a mebibyte: past 16777216 characters on
+    // the tape the run ends as an error of its own, in the window with its
+    // message, in a batch of presses as its outcome.
+    void tapeTooLongEndsTheRun()
+    {
+        const QString table = QStringLiteral("1,0,") + QString(1 << 20, u'x') + QStringLiteral(",d,1\r\nfine");
+        StartedForm batch;
+        batch.form.Text2 = table;
+        const RunOutcome outcome = batch.form.runPresses(100, {});
+        QCOMPARE(outcome.end, RunEnd::TapeTooLong);
+        QVERIFY(batch.form.tape.textLength() > Tape::textLimit);
+        QCOMPARE(batch.ui.messages.size(), 1);
+        QCOMPARE(batch.ui.messages.first().prompt,
+                 QStringLiteral("Il nastro supera 16777216 caratteri in tutto: una regola scrive simboli troppo "
+                                "lunghi. Esecuzione fermata"));
+
+        // Pressed in the window, ten steps a press: the second press goes
+        // past the bound and says so.
+        StartedForm window;
+        window.form.Text2 = table;
+        window.form.HScroll2_Change(10);
+        window.form.Command1_Click();
+        QVERIFY(window.ui.messages.isEmpty());
+        window.form.Command1_Click();
+        QCOMPARE(window.ui.messages.size(), 1);
+        QCOMPARE(window.ui.messages.first().prompt, tapeTooLongPrompt);
+        QCOMPARE(window.ui.messages.first().title, QStringLiteral("ERRORE"));
+        // The tape stays past the bound: the next press refuses again.
+        window.form.Command1_Click();
+        QCOMPARE(window.ui.messages.size(), 2);
+        QCOMPARE(window.ui.messages.last().prompt, tapeTooLongPrompt);
+
+        // At speed, the run stops at the step that goes past the bound.
+        StartedForm speed;
+        speed.form.Text2 = table;
+        speed.form.Velocita_Click();
+        int steps = 0;
+        while (speed.form.runAtSpeedStep() && steps < 100)
+            ++steps;
+        QCOMPARE(steps, 15);
+        QCOMPARE(speed.ui.messages.size(), 1);
+        QCOMPARE(speed.ui.messages.first().prompt, tapeTooLongPrompt);
+        QCOMPARE(speed.form.Velocita, QStringLiteral("Esegui a &velocità scelta"));
+    }
+
+    // A save that would write a file LOAD refuses as too large writes
+    // nothing, keeps the old pair, and says which file and why.
+    void saveRefusesWhatLoadWouldRefuse_data()
+    {
+        QTest::addColumn<bool>("bigTable");
+        QTest::newRow("tape of 50 MB") << false;
+        QTest::newRow("table over 1 MiB") << true;
+    }
+    void saveRefusesWhatLoadWouldRefuse()
+    {
+        QFETCH(bool, bigTable);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("m.pro"), aliceProgram);
+        writeBytes(dir.filePath("m.nas"), uniformTape('1'));
+        StartedForm m;
+        if (bigTable) {
+            m.form.Text2 = QString(1 << 20, u'a');
+        } else {
+            const QString symbol(10000, u's');
+            for (int cell = 1; cell <= 5000; ++cell)
+                m.form.tape.set(cell, symbol);
+        }
+        m.ui.saveAnswers.append(dir.filePath("m.pro"));
+        m.form.Command5_Click();
+        QCOMPARE(m.form.Text5, QStringLiteral("File troppo grande per LOAD: non salvato"));
+        const SaveOutcome outcome = m.form.saveMachine(dir.filePath("m.pro"));
+        QCOMPARE(outcome.failure, SaveOutcome::Failure::TooLarge);
+        QCOMPARE(outcome.file, dir.filePath(bigTable ? "m.pro" : "m.nas"));
+        QVERIFY2(outcome.reason.contains(bigTable ? "1048576" : "4194304"), qPrintable(outcome.reason));
+        QCOMPARE(readBytes(dir.filePath("m.pro")), aliceProgram);
+        QCOMPARE(readBytes(dir.filePath("m.nas")), uniformTape('1'));
+        QCOMPARE(entries(dir.path()), (QStringList{"m.nas", "m.pro"}));
     }
 
     // ---- Names that are not UTF-8 ------------------------------------------------------------------

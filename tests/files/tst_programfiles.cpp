@@ -1,4 +1,5 @@
 #include "machinefixture.h"
+#include "pairfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,6 @@ const QString notFound = QStringLiteral("File non trovato");
 const QString notValid = QStringLiteral("File non valido");
 const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
 const QString notStorable = QStringLiteral("Carattere non salvabile");
-const QByteArray crLf = QByteArrayLiteral("\r\n");
 
 // The window's machine and the last path chosen in the file dialog: all
 // that LOAD and SAVE may change.
@@ -34,47 +34,11 @@ struct Seen {
     bool operator==(const Seen &) const = default;
 };
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// A tape file of the given lines, each ended by CR LF.
-QByteArray tapeBytes(const QList<QByteArray> &lines)
-{
-    QByteArray bytes;
-    for (const QByteArray &line : lines)
-        bytes += line + crLf;
-    return bytes;
-}
-
-// Fifty lines of 200 times the same character.
-QByteArray uniformTape(char c, int lines = 50)
-{
-    return tapeBytes(QList<QByteArray>(lines, QByteArray(200, c)));
-}
-
 // A tape of one-character cells that differ from cell to cell.
 void fillVaried(Tape &tape, const QString &alphabet)
 {
     for (int cell = 1; cell <= Tape::lastCell; ++cell)
         tape.set(cell, alphabet.at((cell * 7 + cell / 13) % alphabet.size()));
-}
-
-// The names of the files in dir.
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // The real file system, but one operation named in failOn fails, and the

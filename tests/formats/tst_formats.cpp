@@ -7,18 +7,26 @@
 #include "app/form1.h"
 #include "fakeui.h"
 #include "formats/formats.h"
+#include "files/safefile.h"
 #include "formats/importexport.h"
 
 #include <yaml-cpp/yaml.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <map>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelvo;
 using namespace zelvo::formats;
@@ -546,6 +554,63 @@ private slots:
         QCOMPARE(window.form.Text2, QString());
         QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
         QCOMPARE(window.form.tape[5000], QStringLiteral("0"));
+        QVERIFY(!window.form.history.canUndo());
+    }
+
+    // Only a regular file is imported, and the open never waits: what
+    // stands under the chosen name is refused at once by what it is, and
+    // changes nothing but the information line. A name that is no UTF-8
+    // (a file from a Windows zip) is opened by its bytes.
+    void importOpensOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");  // empty: the import goes through
+        QTest::newRow("named pipe") << "fifo" << "e' una pipe con nome (FIFO), non un file normale";
+        QTest::newRow("device") << "device" << "e' un dispositivo, non un file normale";
+        QTest::newRow("folder") << "folder" << "e' una cartella, non un file";
+        QTest::newRow("missing") << "missing" << "il file non esiste";
+        QTest::newRow("over 4 MiB") << "big" << "il file e' troppo grande (piu' di 4194304 byte)";
+        QTest::newRow("name that is no UTF-8") << "latin1" << "";
+    }
+    void importOpensOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("macchina.txt"));
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "device") {
+            path = QStringLiteral("/dev/null");
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("macchina.txt")));
+        } else if (kind == "big") {
+            writeFile(dir, QStringLiteral("macchina.txt"), QByteArray(4 * 1024 * 1024 + 1, ' '));
+        } else if (kind == "latin1") {
+            const QByteArray name = QFile::encodeName(dir.path()) + "/C\xe0rlo.txt";
+            QFile file;
+            QVERIFY(file.open(::fopen(name.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            QCOMPARE(file.write(morphettIncrement.toUtf8()), morphettIncrement.toUtf8().size());
+            file.close();
+            path = pathFromBytes(name);
+        }
+        // QTemporaryDir cannot remove a name that is no UTF-8.
+        const auto unlinkLatin1 = qScopeGuard([&] {
+            if (kind == "latin1")
+                ::unlink(pathBytes(path).constData());
+        });
+        Window window;
+        const ImportOutcome outcome = importMachine(window.form, Format::Morphett, path);
+        if (reason.isEmpty()) {
+            QVERIFY2(outcome.ok(), qPrintable(outcome.reason));
+            QCOMPARE(window.form.Text3, QStringLiteral("C") + QChar(char16_t(0xdce0)) + QStringLiteral("rlo.txt"));
+            QVERIFY(window.form.Text2.startsWith(QStringLiteral("1,0,0,d,1\r\n")));
+            return;
+        }
+        QCOMPARE(outcome.reason, reason);
+        QCOMPARE(window.form.Text5, QStringLiteral("Importazione non riuscita: %1: %2").arg(QFileInfo(path).fileName(), reason));
+        QCOMPARE(window.form.Text2, QString());
+        QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
         QVERIFY(!window.form.history.canUndo());
     }
 

@@ -122,7 +122,7 @@ private slots:
         const QStringList before{"--cases", "casi.txt", "--", "a.pro"};
         QTest::newRow("huge symbol")
             << "huge" << (before + QStringList{"b.pro", "c.pro"})
-            << QStringList{"macchina b.pro", "0 di 2 casi corretti", "nastro_tagliato="}
+            << QStringList{"macchina b.pro", "0 di 2 casi corretti", "ottenuto esito=ERRORE", "nastro_tagliato="}
             << "il nastro supera 16777216 caratteri" << 1;
         QTest::newRow("named pipe as a journal")
             << "fifo journal" << (before + QStringList{"b.pro", "c.pro"})

@@ -224,6 +224,7 @@ public:
 private:
     bool showWindow();               // cells to boxes up to the first cell off the tape; false there
     bool startRun(RunOutcome &outcome);
+    void boundTape(RunOutcome &outcome) const;
     void showRunEnd(const RunOutcome &outcome);
     int nextRule() const;            // the rule the state and head cell select, 0 none
     void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
@@ -284,5 +285,9 @@ private:
 // The error box of RUN and CALCOLA.
 inline const QString errorPrompt = QStringLiteral("Si e' verificato un errore, controllare la tabella degli stati");
 inline const QString errorTitle = QStringLiteral("ERRORE");
+// The error box of a run whose tape went past Tape::textLimit characters.
+inline const QString tapeTooLongPrompt =
+    QStringLiteral("Il nastro supera ") + QString::number(Tape::textLimit)
+    + QStringLiteral(" caratteri in tutto: una regola scrive simboli troppo lunghi. Esecuzione fermata");
 
 } // namespace zelvo

@@ -39,6 +39,7 @@ struct SaveOutcome {
         None,
         NotStorable,   // the table or a cell holds a character the files cannot hold; nothing written
         WriteFailed,   // a file could not be written, flushed, renamed or removed
+        TooLarge,      // a file would be larger than LOAD reads (1 MiB program, 4 MiB tape); nothing written
     };
 
     Failure failure = Failure::None;

@@ -23,18 +23,8 @@ bool fail(QString *reason, int error = errno)
 // Writes all of bytes to the open descriptor fd and flushes them to disk.
 bool writeAndSync(int fd, const QByteArray &bytes, QString *reason)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(reason);
-        }
-        data += written;
-        left -= written;
-    }
+    if (!writeAll(fd, bytes))
+        return fail(reason);
     if (::fsync(fd) != 0)
         return fail(reason);
     return true;

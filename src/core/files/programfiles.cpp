@@ -27,6 +27,7 @@ const QString loadFailed = QStringLiteral("File non trovato");
 const QString loadRefused = QStringLiteral("File non valido");
 const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
 const QString notStorable = QStringLiteral("Carattere non salvabile");
+const QString saveTooLarge = QStringLiteral("File troppo grande per LOAD: non salvato");
 
 constexpr int tapeLines = 50;
 constexpr int cellsPerLine = 200;
@@ -270,6 +271,9 @@ void Form1::Command5_Click()
     case SaveOutcome::Failure::WriteFailed:
         Text5 = saveFailed;
         break;
+    case SaveOutcome::Failure::TooLarge:
+        Text5 = saveTooLarge;
+        break;
     }
 }
 
@@ -289,6 +293,20 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
     // Only the boxes whose cells lie on the tape: after a failed RUN the
     // window may reach past its end.
     CommitTapeWindow();
+
+    // A pair that LOAD would refuse as too large is not written: the old
+    // pair stays, and the outcome says which file would be too large.
+    const qint64 programSize = qint64(Text2.size()) + crLf.size();
+    const qint64 tapeSize = qint64(tape.textLength() - tape[0].size()) + tapeLines * crLf.size();
+    if (programSize > programLimit || tapeSize > tapeLimit) {
+        const bool program = programSize > programLimit;
+        outcome.failure = SaveOutcome::Failure::TooLarge;
+        outcome.file = program ? outcome.programPath : outcome.tapePath;
+        outcome.reason = QStringLiteral("il file sarebbe di %1 byte, piu' dei %2 che LOAD legge")
+                             .arg(program ? programSize : tapeSize)
+                             .arg(program ? programLimit : tapeLimit);
+        return outcome;
+    }
 
     const QString programText = Text2 + crLf;
     QString tapeText;

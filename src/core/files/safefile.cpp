@@ -213,6 +213,28 @@ FileHandle openRegular(const QString &path, int flags, Links links, FileProblem 
     return file;
 }
 
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            // Nothing taken and no error: the same write would never end.
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 std::optional<QByteArray> readRegular(const QString &path, qint64 limit, Links links, FileProblem *problem)
 {
     FileHandle file = openRegular(path, O_RDONLY, links, problem);

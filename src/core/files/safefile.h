@@ -68,6 +68,11 @@ private:
 // a refused file is left as it was.
 FileHandle openRegular(const QString &path, int flags, Links links, FileProblem *problem, mode_t mode = 0666);
 
+// Writes all of bytes to the open descriptor fd, as many writes as it
+// takes (a pipe or a device may take part of them at a time), going on
+// after a signal. False when a write fails; errno then holds why.
+bool writeAll(int fd, const QByteArray &bytes);
+
 // The whole of a regular file of at most limit bytes.
 std::optional<QByteArray> readRegular(const QString &path, qint64 limit, Links links, FileProblem *problem);
 

@@ -5,12 +5,12 @@
 #include "formats/translation.h"
 #include "history/machinehistory.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include "files/ansitext.h"
+#include "files/safefile.h"
 
 namespace zelvo {
 
@@ -20,29 +20,19 @@ namespace {
 
 const QString crLf = QStringLiteral("\r\n");
 
-// The bytes of the file at path, or the reason it cannot be read.
+// The bytes of the file at path, or the reason it cannot be read. Only a
+// regular file is read, and the open never waits: a named pipe or a device
+// under the chosen name is refused at once, by what it is. The name goes to
+// the system as its bytes, so a name that is no UTF-8 opens too.
 QByteArray readFile(const QString &path, QString &reason)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        reason = QStringLiteral("il file non c'e'");
+    FileProblem problem;
+    const std::optional<QByteArray> bytes = readRegular(path, formats::maximumFileBytes, Links::Follow, &problem);
+    if (!bytes) {
+        reason = problem.reason;
         return {};
     }
-    if (!info.isFile()) {
-        reason = QStringLiteral("non e' un file normale");
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return {};
-    }
-    const QByteArray bytes = file.read(formats::maximumFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        reason = file.errorString();
-    else if (bytes.size() > formats::maximumFileBytes)
-        reason = QStringLiteral("il file e' troppo grande");
-    return bytes;
+    return *bytes;
 }
 
 // Morphett's files come from web pages: UTF-8, or else the old code page.

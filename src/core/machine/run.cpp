@@ -461,6 +461,9 @@ void Form1::showRunEnd(const RunOutcome &outcome)
     case RunEnd::FailedRight:
         ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
         break;
+    case RunEnd::TapeTooLong:
+        ui().messageBox(tapeTooLongPrompt, errorTitle, Ui::Buttons::Ok);
+        break;
     }
 
     if (outcome.presses <= 0)
@@ -476,6 +479,17 @@ void Form1::showRunEnd(const RunOutcome &outcome)
     }
     for (qint64 press = 0; press < outcome.presses; ++press)
         Text7 = plainNumber(parseNumber(Text7) + perPress);
+}
+
+// A run that left more text on the tape than Tape::textLimit ends as an
+// error of its own, whatever ended it otherwise. The cells stay as the run
+// left them: they share the rule's symbol, so they hold little memory.
+void Form1::boundTape(RunOutcome &outcome) const
+{
+    if (tape.textLength() > Tape::textLimit) {
+        outcome.end = RunEnd::TapeTooLong;
+        outcome.breakpoint = 0;
+    }
 }
 
 // The start of a run: clears the information line and parses the table.
@@ -536,6 +550,7 @@ RunOutcome Form1::runPress()
         }
         if (outcome.end == RunEnd::Stopped)
             outcome.presses = 1;
+        boundTape(outcome);
         markRules(machine.fired());
     }
     showRunEnd(outcome);
@@ -568,6 +583,7 @@ RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
             outcome.presses = outcome.steps / perPress;
         else
             outcome.presses = (appliedRule(end) ? outcome.steps - 1 : outcome.steps) / perPress;
+        boundTape(outcome);
     }
     showRunEnd(outcome);
     return outcome;
@@ -683,6 +699,14 @@ bool Form1::runAtSpeedStep()
             outcome.presses = 1;
             showRunEnd(outcome);
             runAtSpeed.stepInPress = 0;
+        }
+        if (!over) {
+            RunOutcome bounded;
+            boundTape(bounded);
+            if (bounded.end == RunEnd::TapeTooLong) {
+                showRunEnd(bounded);
+                over = true;
+            }
         }
         markRules(machine.fired());
         if (!over && machine.fired() > 0 && breakpoints().contains(machine.fired())) {

@@ -17,6 +17,7 @@ enum class RunEnd {
     BadTable,    // the table does not parse (or the scratch file failed): the error box
     FailedLeft,  // the head or the window went past cell 0: the error box
     FailedRight, // the head or the window went past cell 10000: the error box
+    TapeTooLong, // the text on the tape went past Tape::textLimit: the error box with its reason
 };
 
 // What a run of one or more RUN presses did.
@@ -28,7 +29,11 @@ struct RunOutcome {
                               // rules were searched (otherwise a move took the window past the end)
     int breakpoint = 0;       // Stopped right after the rule of this line fired, a breakpoint; 0: not so
 
-    bool failed() const { return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight; }
+    bool failed() const
+    {
+        return end == RunEnd::BadTable || end == RunEnd::FailedLeft || end == RunEnd::FailedRight
+               || end == RunEnd::TapeTooLong;
+    }
 };
 
 // One executed step, as a trace reports it.

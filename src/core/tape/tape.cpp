@@ -43,6 +43,14 @@ void Tape::set(qint64 index, const QString &text)
     written_.push_back(int(index));
 }
 
+qsizetype Tape::textLength() const
+{
+    qsizetype length = 0;
+    for (const QString &cell : cells_)
+        length += cell.size();
+    return length;
+}
+
 void Tape::fill(const QString &text)
 {
     for (int cell = 1; cell <= lastCell; ++cell)

@@ -18,6 +18,13 @@ public:
     static constexpr int lastCell = 10000;
     static constexpr int cellCount = lastCell + 1;
 
+    // The most text a run may leave on the tape, all cells together, in
+    // characters (UTF-16 units): some 1600 times what 10000 one-character
+    // cells hold. A rule may write a symbol of any length; a tape past this
+    // ends the run as an error, so that what comes after it (the result
+    // line, SAVE, the window's boxes) never has to hold gigabytes.
+    static constexpr qsizetype textLimit = qsizetype(16) * 1024 * 1024;
+
     static constexpr bool isValid(qint64 index) { return index >= firstCell && index <= lastCell; }
 
     Tape() = default;
@@ -41,6 +48,9 @@ public:
 
     // Every cell, index 0..10000, for reading the tape whole.
     const std::vector<QString> &cells() const { return cells_; }
+
+    // The length of all the cells' texts together, cell 0 included.
+    qsizetype textLength() const;
 
     // Sets cells 1..10000 (not cell 0) to text.
     void fill(const QString &text);
