@@ -2,8 +2,13 @@
 //
 //   bench_pictures layout [rounds]
 //       A: laying out a 50-state, 255-rule table with Graphviz (layOutTable)
-//       B: the same and drawing it (paintDiagram into an image)
-//       goal: B under 200 ms.
+//       B: the same and drawing all of it (paintDiagram into one image, as
+//          an export does; the window paints only the part it shows)
+//       and, apart, the layout and drawing of what the window shows at first
+//       goal: under 200 ms. Besides the time on the clock, the process's
+//       processor time is printed: on a loaded machine it shows what the
+//       work itself costs. To compare two builds, run each with 1 round in
+//       turns (see docs/benchmark.md).
 //   bench_pictures storia ZELVO_RUN [rounds]
 //       A: zelvo-run --storia OUT.png --passi 4000000 on BB(2,4), from the
 //          command to the PNG
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace zelvo;
@@ -80,17 +86,25 @@ int layout(int rounds)
     const QString table = largeTable();
     std::vector<double> onlyLayout;
     std::vector<double> withDrawing;
+    std::vector<double> onlyLayoutCpu;
+    std::vector<double> withDrawingCpu;
+    std::vector<double> inView;
+    std::vector<double> inViewCpu;
+    auto cpuMs = [] { return double(std::clock()) * 1000 / CLOCKS_PER_SEC; };
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = cpuMs();
         const LaidOutDiagram a = layOutTable(table);
         onlyLayout.push_back(clock.nsecsElapsed() / 1e6);
+        onlyLayoutCpu.push_back(cpuMs() - cpu);
         if (a.status != LaidOutDiagram::Status::Drawn || a.states.size() != 50) {
             std::fprintf(stderr, "the table was not laid out\n");
             return 1;
         }
 
         clock.restart();
+        cpu = cpuMs();
         const LaidOutDiagram b = layOutTable(table);
         QImage image((b.size / diagramTwipsPerPixel).toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -99,11 +113,30 @@ int layout(int rounds)
         paintDiagram(painter, b.lit(QStringLiteral("1"), 1));
         painter.end();
         withDrawing.push_back(clock.nsecsElapsed() / 1e6);
+        withDrawingCpu.push_back(cpuMs() - cpu);
+
+        // What the Diagramma window paints at first: its view of about
+        // 700 x 450 pixels at zoom 1, the drawing's top left corner.
+        clock.restart();
+        cpu = cpuMs();
+        const LaidOutDiagram c = layOutTable(table);
+        QImage view(700, 450, QImage::Format_RGB32);
+        view.fill(Qt::white);
+        QPainter viewPainter(&view);
+        viewPainter.setClipRect(view.rect());
+        viewPainter.scale(1 / diagramTwipsPerPixel, 1 / diagramTwipsPerPixel);
+        paintDiagram(viewPainter, c.lit(QStringLiteral("1"), 1));
+        viewPainter.end();
+        inView.push_back(clock.nsecsElapsed() / 1e6);
+        inViewCpu.push_back(cpuMs() - cpu);
         if (round == 0)
             std::printf("50 states, %d arrows, drawing %dx%d pixels\n", int(b.edges.size()), image.width(),
                         image.height());
     }
     report("layout of 50 states, 255 rules", onlyLayout, "layout and drawing", withDrawing);
+    std::printf("processor time: A median %.1f ms, B median %.1f ms\n", median(onlyLayoutCpu), median(withDrawingCpu));
+    std::printf("layout and drawing the window's first view (700 x 450): median %.1f ms, processor time %.1f ms\n",
+                median(inView), median(inViewCpu));
     return 0;
 }
 

@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -27,7 +24,7 @@ constexpr double largestZoom = 8;
 
 } // namespace
 
-DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
+DiagramCanvas::DiagramCanvas(QWidget *parent) : ZoomCanvas(parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -41,22 +38,19 @@ void DiagramCanvas::setDrawing(QSizeF twips, QList<DiagramShape> shapes)
     twips_ = twips;
     shapes_ = std::move(shapes);
     if (resized)
-        setZoom(zoom_);
+        updateSize();
     update();
 }
 
-void DiagramCanvas::setZoom(double zoom)
+QSizeF DiagramCanvas::unzoomedSize() const
 {
-    zoom_ = std::clamp(zoom, smallestZoom, largestZoom);
-    const QSizeF pixels = twips_ / diagramTwipsPerPixel * zoom_;
-    setFixedSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height())));
-    update();
+    return twips_ / diagramTwipsPerPixel;
 }
 
 void DiagramCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.scale(zoom_ / diagramTwipsPerPixel, zoom_ / diagramTwipsPerPixel);
+    painter.scale(zoom() / diagramTwipsPerPixel, zoom() / diagramTwipsPerPixel);
     paintDiagram(painter, shapes_);
 }
 
@@ -76,10 +70,8 @@ DiagramWindow::DiagramWindow(Ui &ui, QWidget *parent) : QWidget(parent, Qt::Wind
         bar->addWidget(b);
         return b;
     };
-    connect(button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)")),
-            &QPushButton::clicked, this, &DiagramWindow::zoomOut);
-    connect(button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)")),
-            &QPushButton::clicked, this, &DiagramWindow::zoomIn);
+    auto *zoomOutButton = button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)"));
+    auto *zoomInButton = button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)"));
     bar->addStretch();
     connect(button(QStringLiteral("export"), QStringLiteral("Esporta immagine…"),
                    QStringLiteral("Salva il diagramma come PNG o SVG")),
@@ -91,13 +83,13 @@ DiagramWindow::DiagramWindow(Ui &ui, QWidget *parent) : QWidget(parent, Qt::Wind
     message_->setWordWrap(true);
     layout->addWidget(message_);
 
-    scroll_ = new QScrollArea(this);
     canvas_ = new DiagramCanvas;
     canvas_->setObjectName(QStringLiteral("canvas"));
-    scroll_->setWidget(canvas_);
-    scroll_->setAlignment(Qt::AlignCenter);
-    scroll_->viewport()->installEventFilter(this);
-    layout->addWidget(scroll_, 1);
+    view_ = new ZoomView(canvas_, {zoomStep, smallestZoom, largestZoom}, this);
+    view_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(view_, 1);
+    connect(zoomOutButton, &QPushButton::clicked, this, &DiagramWindow::zoomOut);
+    connect(zoomInButton, &QPushButton::clicked, this, &DiagramWindow::zoomIn);
 
     pause_.setSingleShot(true);
     pause_.setInterval(typingPause);
@@ -196,12 +188,12 @@ double DiagramWindow::zoom() const
 
 void DiagramWindow::zoomIn()
 {
-    canvas_->setZoom(canvas_->zoom() * zoomStep);
+    view_->zoomIn();
 }
 
 void DiagramWindow::zoomOut()
 {
-    canvas_->setZoom(canvas_->zoom() / zoomStep);
+    view_->zoomOut();
 }
 
 void DiagramWindow::exportImage()
@@ -216,26 +208,9 @@ void DiagramWindow::exportImage()
         ui_.messageBox(error, exportTitle, Ui::Buttons::Ok);
 }
 
-bool DiagramWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->angleDelta().y() > 0)
-            zoomIn();
-        else if (wheel->angleDelta().y() < 0)
-            zoomOut();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void DiagramWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
-        zoomIn();
-    else if (event->key() == Qt::Key_Minus)
-        zoomOut();
-    else
+    if (!view_->zoomKey(event))
         QWidget::keyPressEvent(event);
 }
 

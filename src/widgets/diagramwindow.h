@@ -1,13 +1,13 @@
 #pragma once
 
 #include "diagram/layout.h"
+#include "zoomview.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
 class QLabel;
-class QScrollArea;
 
 namespace zelvo {
 
@@ -15,22 +15,20 @@ class Ui;
 
 // The drawing of the laid-out diagram at a zoom: its size follows the
 // diagram and the zoom, and it paints the display list as it is lit.
-class DiagramCanvas : public QWidget {
+class DiagramCanvas : public ZoomCanvas {
 public:
     explicit DiagramCanvas(QWidget *parent = nullptr);
 
     void setDrawing(QSizeF twips, QList<DiagramShape> shapes);
     const QList<DiagramShape> &shapes() const { return shapes_; }
-    void setZoom(double zoom);
-    double zoom() const { return zoom_; }
 
 protected:
+    QSizeF unzoomedSize() const override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QSizeF twips_;
     QList<DiagramShape> shapes_;
-    double zoom_ = 1;
 };
 
 // The "Diagramma" window: the rule table as states and arrows laid out by
@@ -66,7 +64,6 @@ signals:
     void laidOut();   // a new layout is shown
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -76,8 +73,8 @@ private:
 
     Ui &ui_;
     QLabel *message_ = nullptr;
-    QScrollArea *scroll_ = nullptr;
     DiagramCanvas *canvas_ = nullptr;
+    ZoomView *view_ = nullptr;
     QTimer pause_;                             // the typing pause
     QFutureWatcher<LaidOutDiagram> watcher_;   // the layout under way
     QString table_;                            // the table last followed

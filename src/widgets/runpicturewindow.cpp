@@ -13,10 +13,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -32,7 +30,7 @@ constexpr double largestZoom = 64;
 
 } // namespace
 
-RunCanvas::RunCanvas(QWidget *parent) : QWidget(parent)
+RunCanvas::RunCanvas(QWidget *parent) : ZoomCanvas(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -40,14 +38,7 @@ RunCanvas::RunCanvas(QWidget *parent) : QWidget(parent)
 void RunCanvas::setImage(QImage image)
 {
     image_ = std::move(image);
-    setZoom(zoom_);
-}
-
-void RunCanvas::setZoom(double zoom)
-{
-    zoom_ = std::clamp(zoom, smallestZoom, largestZoom);
-    setFixedSize(qMax(1, int(std::ceil(image_.width() * zoom_))), qMax(1, int(std::ceil(image_.height() * zoom_))));
-    update();
+    updateSize();
 }
 
 void RunCanvas::paintEvent(QPaintEvent *event)
@@ -59,8 +50,9 @@ void RunCanvas::paintEvent(QPaintEvent *event)
     // Only the cells the repaint needs, each scaled to whole squares
     // without smoothing.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double zoomed = zoom();
     const QRectF wanted(event->rect());
-    const QRectF source = QRectF(wanted.topLeft() / zoom_, wanted.size() / zoom_)
+    const QRectF source = QRectF(wanted.topLeft() / zoomed, wanted.size() / zoomed)
                               .intersected(QRectF(image_.rect()));
     const int left = int(std::floor(source.left()));
     const int top = int(std::floor(source.top()));
@@ -69,7 +61,7 @@ void RunCanvas::paintEvent(QPaintEvent *event)
     if (right <= left || bottom <= top)
         return;
     const QRect cells(left, top, right - left, bottom - top);
-    painter.drawImage(QRectF(left * zoom_, top * zoom_, cells.width() * zoom_, cells.height() * zoom_), image_, cells);
+    painter.drawImage(QRectF(left * zoomed, top * zoomed, cells.width() * zoomed, cells.height() * zoomed), image_, cells);
 }
 
 RunPictureWindow::RunPictureWindow(Ui &ui, std::function<const Form1 &()> machine, QWidget *parent)
@@ -102,10 +94,8 @@ RunPictureWindow::RunPictureWindow(Ui &ui, std::function<const Form1 &()> machin
     connect(button(QStringLiteral("disegna"), QStringLiteral("Disegna"),
                    QStringLiteral("Esegue una copia della macchina e ne disegna la storia; la macchina non cambia")),
             &QPushButton::clicked, this, &RunPictureWindow::draw);
-    connect(button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)")),
-            &QPushButton::clicked, this, &RunPictureWindow::zoomOut);
-    connect(button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)")),
-            &QPushButton::clicked, this, &RunPictureWindow::zoomIn);
+    auto *zoomOutButton = button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)"));
+    auto *zoomInButton = button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)"));
     bar->addStretch();
     connect(button(QStringLiteral("export"), QStringLiteral("Esporta immagine…"),
                    QStringLiteral("Salva la storia del nastro come PNG o SVG")),
@@ -123,12 +113,12 @@ RunPictureWindow::RunPictureWindow(Ui &ui, std::function<const Form1 &()> machin
     legend_->setWordWrap(true);
     layout->addWidget(legend_);
 
-    scroll_ = new QScrollArea(this);
     canvas_ = new RunCanvas;
     canvas_->setObjectName(QStringLiteral("canvas"));
-    scroll_->setWidget(canvas_);
-    scroll_->viewport()->installEventFilter(this);
-    layout->addWidget(scroll_, 1);
+    view_ = new ZoomView(canvas_, {2, smallestZoom, largestZoom}, this);
+    layout->addWidget(view_, 1);
+    connect(zoomOutButton, &QPushButton::clicked, this, &RunPictureWindow::zoomOut);
+    connect(zoomInButton, &QPushButton::clicked, this, &RunPictureWindow::zoomIn);
 
     connect(&watcher_, &QFutureWatcher<RunPicture>::finished, this, &RunPictureWindow::drawDone);
 }
@@ -209,12 +199,12 @@ double RunPictureWindow::zoom() const
 
 void RunPictureWindow::zoomIn()
 {
-    canvas_->setZoom(canvas_->zoom() * 2);
+    view_->zoomIn();
 }
 
 void RunPictureWindow::zoomOut()
 {
-    canvas_->setZoom(canvas_->zoom() / 2);
+    view_->zoomOut();
 }
 
 void RunPictureWindow::exportImage()
@@ -237,26 +227,9 @@ void RunPictureWindow::exportImage()
         ui_.messageBox(error, exportTitle, Ui::Buttons::Ok);
 }
 
-bool RunPictureWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->angleDelta().y() > 0)
-            zoomIn();
-        else if (wheel->angleDelta().y() < 0)
-            zoomOut();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void RunPictureWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
-        zoomIn();
-    else if (event->key() == Qt::Key_Minus)
-        zoomOut();
-    else
+    if (!view_->zoomKey(event))
         QWidget::keyPressEvent(event);
 }
 

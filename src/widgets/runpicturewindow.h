@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/runpicture.h"
+#include "zoomview.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -10,7 +11,6 @@
 
 class QCheckBox;
 class QLabel;
-class QScrollArea;
 class QSpinBox;
 
 namespace zelvo {
@@ -20,20 +20,18 @@ class Ui;
 
 // The run picture at a zoom, each cell a square of whole screen pixels
 // when zoomed in, never smoothed.
-class RunCanvas : public QWidget {
+class RunCanvas : public ZoomCanvas {
 public:
     explicit RunCanvas(QWidget *parent = nullptr);
     void setImage(QImage image);
     const QImage &image() const { return image_; }
-    void setZoom(double zoom);
-    double zoom() const { return zoom_; }
 
 protected:
+    QSizeF unzoomedSize() const override { return image_.size(); }
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage image_;
-    double zoom_ = 1;
 };
 
 // "Storia del nastro": runs a copy of the current machine for the steps
@@ -66,7 +64,6 @@ signals:
     void drawn();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -79,8 +76,8 @@ private:
     QCheckBox *stateColours_ = nullptr;
     QLabel *info_ = nullptr;
     QLabel *legend_ = nullptr;
-    QScrollArea *scroll_ = nullptr;
     RunCanvas *canvas_ = nullptr;
+    ZoomView *view_ = nullptr;
     QFutureWatcher<RunPicture> watcher_;
     RunPicture picture_;
 };

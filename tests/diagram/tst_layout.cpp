@@ -1,7 +1,11 @@
 #include "diagram/layout.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace zelvo;
 
@@ -74,6 +78,32 @@ QString crowdedTable()
     return table(lines);
 }
 
+// states states, five rules each and five more for the last: every state
+// reads the symbols 0 to 4 and goes on to states spread over the table, a
+// few rules stop. With 50 states, 255 rules on 255 arrows: the largest
+// table drawn, with the most arrows.
+QString spreadTable(int states)
+{
+    QStringList lines;
+    for (int k = 0; k < 5 * states + 5; ++k) {
+        const int state = std::min(k / 5 + 1, states);
+        const int symbol = k % 5 + (k >= 5 * states ? 5 : 0);
+        if (k % 37 == 36) {
+            lines.append(QStringLiteral("%1,%2,%3,stop").arg(state).arg(symbol).arg((symbol + 1) % 5));
+            continue;
+        }
+        const int next = (state * 7 + symbol * 11) % states + 1;
+        lines.append(QStringLiteral("%1,%2,%3,%4,%5")
+                         .arg(state)
+                         .arg(symbol)
+                         .arg((symbol + 2) % 5)
+                         .arg(k % 2 ? "d" : "s")
+                         .arg(next));
+    }
+    lines.append(QStringLiteral("fine"));
+    return table(lines);
+}
+
 } // namespace
 
 class TestLayout : public QObject {
@@ -83,11 +113,15 @@ private slots:
     void statesAndArrows_data();
     void statesAndArrows();
     void shapesOfEachStateAndArrow();
+    void headsAtTheirTargets_data();
+    void headsAtTheirTargets();
     void labelsDoNotOverlap_data();
     void labelsDoNotOverlap();
     void refusals_data();
     void refusals();
     void sameTableSameDrawing();
+    void smallEditKeepsStatesInPlace_data();
+    void smallEditKeepsStatesInPlace();
     void litStateAndArrow();
 };
 
@@ -202,12 +236,59 @@ void TestLayout::shapesOfEachStateAndArrow()
     }
 }
 
+void TestLayout::headsAtTheirTargets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("five states, four symbols") << crowdedTable();
+    QTest::newRow("25 states, arrows back towards the start") << spreadTable(25);
+}
+
+// Every arrow has one head, and its tip touches the ring of the state the
+// rules lead to (or the halt mark), also for arrows that lead back towards
+// the start state.
+void TestLayout::headsAtTheirTargets()
+{
+    QFETCH(QString, text);
+    const LaidOutDiagram d = layOutTable(text);
+    QCOMPARE(d.status, LaidOutDiagram::Status::Drawn);
+    QList<const DiagramShape *> rings(d.states.size());
+    QList<const DiagramShape *> halts(d.states.size());
+    for (const DiagramShape &shape : d.shapes) {
+        if (shape.role == DiagramShape::Role::State)
+            rings[shape.state] = &shape;
+        else if (shape.role == DiagramShape::Role::Halt)
+            halts[shape.state] = &shape;
+    }
+    for (int e = 0; e < d.edges.size(); ++e) {
+        const DiagramEdge &edge = d.edges[e];
+        QList<QPointF> tips;
+        for (const DiagramShape &shape : d.shapes) {
+            if (shape.edge == e && shape.role == DiagramShape::Role::Arrowhead)
+                tips.append(shape.points[0]);
+        }
+        const QString what = d.states[edge.from] + u'>' + (edge.to >= 0 ? d.states[edge.to] : QStringLiteral("stop"));
+        QVERIFY2(tips.size() == 1, qPrintable(what));
+        if (edge.to < 0) {
+            const DiagramShape *halt = halts[edge.from];
+            QVERIFY2(QRectF(halt->points[0], halt->points[2]).adjusted(-40, -40, 40, 40).contains(tips[0]),
+                     qPrintable(what));
+            continue;
+        }
+        const DiagramShape *ring = rings[edge.to];
+        const QPointF off = tips[0] - ring->points[0];
+        QVERIFY2(std::abs(std::hypot(off.x(), off.y()) - ring->rx) < 60, qPrintable(what));
+    }
+}
+
 void TestLayout::labelsDoNotOverlap_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("vowels") << example(QStringLiteral("vocali.pro"));
     QTest::newRow("sum") << example(QStringLiteral("somma.pro"));
     QTest::newRow("five states, four symbols") << crowdedTable();
+    for (int states : {25, 33, 50})
+        QTest::addRow("%d states, %d rules on arrows spread over the table", states, 5 * states + 5)
+            << spreadTable(states);
 }
 
 void TestLayout::labelsDoNotOverlap()
@@ -269,6 +350,41 @@ void TestLayout::sameTableSameDrawing()
     const LaidOutDiagram b = layOutTable(crowdedTable());
     QVERIFY(!a.shapes.isEmpty());
     QCOMPARE(a.shapes, b.shapes);
+}
+
+void TestLayout::smallEditKeepsStatesInPlace_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString crowded = crowdedTable();
+    QTest::newRow("five states: 1,2,3,d,4 writes 0") << crowded << QString(crowded).replace("1,2,3,d,4", "1,2,0,d,4");
+    const QString spread = spreadTable(25);
+    QTest::newRow("25 states: the first rule writes 4") << spread << QString(spread).replace("1,0,2,s,8", "1,0,4,s,8");
+    const QString vowels = example(QStringLiteral("vocali.pro"));
+    QTest::newRow("vowels: 2,0,0,stop writes 1") << vowels << QString(vowels).replace("2,0,0,stop", "2,0,1,stop");
+}
+
+// Changing the symbol a rule writes leaves every state where it was.
+void TestLayout::smallEditKeepsStatesInPlace()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QVERIFY(before != after);
+    auto places = [](const LaidOutDiagram &d) {
+        QMap<QString, QPointF> result;
+        for (const DiagramShape &shape : d.shapes) {
+            if (shape.role == DiagramShape::Role::State)
+                result.insert(d.states[shape.state], shape.points[0]);
+        }
+        return result;
+    };
+    const LaidOutDiagram a = layOutTable(before);
+    const LaidOutDiagram b = layOutTable(after);
+    QCOMPARE(a.status, LaidOutDiagram::Status::Drawn);
+    QCOMPARE(b.status, LaidOutDiagram::Status::Drawn);
+    QVERIFY(a.shapes != b.shapes);
+    QCOMPARE(places(b), places(a));
 }
 
 void TestLayout::litStateAndArrow()

@@ -541,6 +541,46 @@ private slots:
         QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
     }
 
+    // Importa... of a Morphett file without rules for state 0 asks where the
+    // machine starts; Annulla in that box imports nothing.
+    void morphettStartState_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("firstRule");  // empty: nothing imported
+        const QByteArray noZero("a 0 1 r a\na _ _ * halt\n; $INITIAL_TAPE: 00\n");
+        QTest::newRow("no rules for 0: the answer is the start") << noZero << "a" << true << "1,0,1,d,1";
+        QTest::newRow("no rules for 0: Annulla imports nothing") << noZero << "" << true << "";
+        QTest::newRow("rules for 0: not asked") << QByteArray("0 0 1 r 0\n") << "x" << false << "1,0,1,d,1";
+        QTest::newRow("rules for every state: not asked") << QByteArray("* 0 1 r *\n") << "x" << false << "1,0,1,d,1";
+    }
+    void morphettStartState()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, firstRule);
+        Window window;
+        window.ui.openAnswers << writeFile(dir_, QStringLiteral("inizio.txt"), file);
+        window.ui.inputAnswers << answer;
+        window.form.Importa_Click();
+        QCOMPARE(window.ui.inputs.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(window.ui.inputs[0].title, QStringLiteral("Stato iniziale"));
+            QCOMPARE(window.ui.inputs[0].defaultText, QStringLiteral("a"));
+            QVERIFY(window.ui.inputs[0].prompt.contains(QStringLiteral("(stati del file: a)")));
+        }
+        if (firstRule.isEmpty()) {
+            QCOMPARE(window.form.Text2, QString());
+            QCOMPARE(window.form.Text3, QStringLiteral("DEFAULT"));
+            QVERIFY(!window.form.history.canUndo());
+        } else {
+            QVERIFY2(window.form.Text2.startsWith(firstRule + QStringLiteral("\r\n")), qPrintable(window.form.Text2));
+            QCOMPARE(window.form.Text3, QStringLiteral("inizio.txt"));
+        }
+    }
+
     // A refused file changes nothing but the information line.
     void refusedImportChangesNothing()
     {

@@ -5,12 +5,16 @@
 #include "machinefixture.h"
 #include "runimage.h"
 #include "runpicturewindow.h"
+#include "zoomview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zelvo;
 using zelvo::test::FakeUi;
@@ -31,6 +35,12 @@ QString tooManyStates()
     return table(lines);
 }
 
+// A plain 400 x 300 picture at zoom 1.
+class PlainCanvas : public ZoomCanvas {
+protected:
+    QSizeF unzoomedSize() const override { return {400, 300}; }
+};
+
 } // namespace
 
 class TestPictureWindows : public QObject {
@@ -42,6 +52,8 @@ private slots:
     void diagramSaysWhenTooBig();
     void diagramZoomAndExport_data();
     void diagramZoomAndExport();
+    void wheelZoomsAroundTheMouse_data();
+    void wheelZoomsAroundTheMouse();
     void runPictureShowsACopy();
     void runPictureSharpWhenZoomed();
     void runPictureExport();
@@ -143,6 +155,57 @@ void TestPictureWindows::diagramZoomAndExport()
     }
 }
 
+void TestPictureWindows::wheelZoomsAroundTheMouse_data()
+{
+    QTest::addColumn<int>("turn");     // the wheel's turn, in eighths of a degree
+    QTest::addColumn<int>("turns");    // how many times
+    QTest::addColumn<double>("zoom");  // the zoom after them
+    QTest::newRow("in") << 120 << 1 << 2.0;
+    QTest::newRow("in three times") << 120 << 3 << 8.0;
+    QTest::newRow("in beyond the largest") << 120 << 5 << 16.0;
+    QTest::newRow("out") << -120 << 1 << 0.5;
+    QTest::newRow("out beyond the smallest") << -120 << 3 << 0.25;
+}
+
+// The canvas point under the mouse stays under it while the wheel zooms,
+// within the view's bounds; the keys + and - zoom too.
+void TestPictureWindows::wheelZoomsAroundTheMouse()
+{
+    QFETCH(int, turn);
+    QFETCH(int, turns);
+    QFETCH(double, zoom);
+    auto *canvas = new PlainCanvas;
+    ZoomView view(canvas, {2, 0.25, 16});
+    view.resize(220, 180);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.horizontalScrollBar()->setValue(60);
+    view.verticalScrollBar()->setValue(40);
+    const QPointF mouse(70, 50);
+    const QPointF under = QPointF(canvas->mapFrom(view.viewport(), mouse.toPoint())) / canvas->zoom();
+    for (int i = 0; i < turns; ++i) {
+        QWheelEvent wheel(mouse, view.viewport()->mapToGlobal(mouse), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    }
+    QCOMPARE(view.zoom(), zoom);
+    QCOMPARE(canvas->size(), (QSizeF(400, 300) * zoom).toSize());
+    if (zoom > 1) {
+        // Large enough to scroll both ways: the point stayed, to a pixel.
+        const QPointF now = QPointF(canvas->mapFrom(view.viewport(), mouse.toPoint())) / canvas->zoom();
+        QVERIFY2(std::abs(now.x() - under.x()) * zoom <= 1 && std::abs(now.y() - under.y()) * zoom <= 1,
+                 qPrintable(QStringLiteral("%1,%2 then %3,%4").arg(under.x()).arg(under.y()).arg(now.x()).arg(now.y())));
+    }
+
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QVERIFY(view.zoomKey(&plus));
+    QCOMPARE(view.zoom(), std::min(zoom * 2, 16.0));
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    QVERIFY(view.zoomKey(&minus));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QVERIFY(!view.zoomKey(&other));
+}
+
 void TestPictureWindows::runPictureShowsACopy()
 {
     StartedForm m;
@@ -233,22 +296,38 @@ void TestPictureWindows::mainWindowDiagramFollowsPresses()
     QTRY_COMPARE(laidOut.size(), 1);
     QCOMPARE(window.diagram().states, (QStringList{"1", "2", "3"}));
 
-    // Each press lights the state the machine is in.
-    const QStringList states{"2", "3"};
-    for (const QString &state : states) {
+    // Each press lights the state the machine is in, and the arrow and label
+    // of the rule that fired: 1,0,1,d,2 (slot 1), then 2,0,0,s,3 (slot 2).
+    const QList<QPair<QString, int>> presses{{"2", 1}, {"3", 2}};
+    for (const auto &[state, slot] : presses) {
         form.Command1_Click();
         main.syncFromModel();
         QCOMPARE(form.Text6, state);
         const int lit = window.diagram().stateIndex(state);
+        const int litEdge = window.diagram().edgeOfSlot(slot);
+        QVERIFY(litEdge >= 0);
         int litRings = 0;
+        QStringList litArrow;
         for (int i = 0; i < window.shownShapes().size(); ++i) {
             const DiagramShape &shown = window.shownShapes()[i];
-            if (shown.role == DiagramShape::Role::State && shown != window.diagram().shapes[i]) {
+            if (shown == window.diagram().shapes[i])
+                continue;
+            if (shown.role == DiagramShape::Role::State) {
                 ++litRings;
                 QCOMPARE(shown.state, lit);
+                continue;
+            }
+            QCOMPARE(shown.edge, litEdge);
+            if (shown.role == DiagramShape::Role::Label) {
+                QCOMPARE(shown.slot, slot);
+                litArrow.append(shown.text);
+            } else {
+                litArrow.append(shown.role == DiagramShape::Role::Edge ? QStringLiteral("line") : QStringLiteral("head"));
             }
         }
         QCOMPARE(litRings, 1);
+        const QString label = slot == 1 ? QString::fromUtf8("0→1, d") : QString::fromUtf8("0→0, s");
+        QCOMPARE(litArrow, (QStringList{"line", "head", label}));
     }
     QCOMPARE(laidOut.size(), 1);
 }

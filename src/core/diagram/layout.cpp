@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace zelvo {
 
@@ -109,7 +110,8 @@ DiagramShape arrowhead(QPointF from, QPointF tip)
     return shape;
 }
 
-// The curves and arrowhead of a laid-out Graphviz edge.
+// The curves and arrowhead of a laid-out Graphviz edge. An edge given to
+// Graphviz against its direction (dir=back) has its head at its start.
 QList<DiagramShape> edgeShapes(Agedge_t *edge, const Mapping &mapping)
 {
     QList<DiagramShape> shapes;
@@ -118,6 +120,8 @@ QList<DiagramShape> edgeShapes(Agedge_t *edge, const Mapping &mapping)
         return shapes;
     for (int b = 0; b < spl->size; ++b) {
         const bezier &bz = spl->list[b];
+        if (bz.size == 0)
+            continue;
         DiagramShape curve;
         curve.kind = DiagramShape::Kind::Curve;
         curve.role = DiagramShape::Role::Edge;
@@ -125,21 +129,11 @@ QList<DiagramShape> edgeShapes(Agedge_t *edge, const Mapping &mapping)
             curve.points.append(mapping.map(bz.list[i]));
         curve.colour = ink;
         curve.width = lineWidth;
-        if (bz.sflag)
-            curve.points.prepend(mapping.map(bz.sp));
         shapes.append(curve);
-        if (bz.eflag && bz.size > 0)
+        if (bz.sflag)
+            shapes.append(arrowhead(mapping.map(bz.list[0]), mapping.map(bz.sp)));
+        if (bz.eflag)
             shapes.append(arrowhead(mapping.map(bz.list[bz.size - 1]), mapping.map(bz.ep)));
-    }
-    // A start point given apart (sflag) joins the curve with a straight
-    // piece: written as a Bezier segment whose control points lie on it.
-    for (DiagramShape &curve : shapes) {
-        if (curve.role == DiagramShape::Role::Edge && (curve.points.size() - 1) % 3 != 0) {
-            const QPointF a = curve.points[0];
-            const QPointF b = curve.points[1];
-            curve.points.insert(1, a + (b - a) / 3);
-            curve.points.insert(2, a + (b - a) * 2 / 3);
-        }
     }
     return shapes;
 }
@@ -151,6 +145,53 @@ QRectF nodeBox(Agnode_t *node, const Mapping &mapping)
     const double w = ND_width(node) * 72 * twipsPerPoint;
     const double h = ND_height(node) * 72 * twipsPerPoint;
     return {centre.x() - w / 2, centre.y() - h / 2, w, h};
+}
+
+// How far dot straightens the arrows once it has placed the states: fully,
+// or not at all (the placement its first pass finds, plain but never with
+// labels on each other).
+enum class Placement { Settled, Plain };
+
+bool drawWithGraphviz(LaidOutDiagram &diagram, const RuleTable &rules, Placement placement);
+
+// Two boxes sharing more than a touching edge.
+bool overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() * common.height() >= 1;
+}
+
+// Each state's place in a breadth-first walk along the arrows from the start
+// state (states no walk from it reaches follow, each starting a walk of its
+// own, in order of first appearance).
+QList<int> distanceOrder(const LaidOutDiagram &diagram)
+{
+    QList<QList<int>> next(diagram.states.size());
+    for (const DiagramEdge &edge : diagram.edges) {
+        if (edge.to >= 0)
+            next[edge.from].append(edge.to);
+    }
+    QList<int> order(diagram.states.size(), -1);
+    QList<int> queue;
+    int placed = 0;
+    auto walkFrom = [&](int root) {
+        if (order[root] >= 0)
+            return;
+        order[root] = placed++;
+        queue = {root};
+        for (qsizetype i = 0; i < queue.size(); ++i) {
+            for (int to : std::as_const(next[queue[i]])) {
+                if (order[to] < 0) {
+                    order[to] = placed++;
+                    queue.append(to);
+                }
+            }
+        }
+    };
+    walkFrom(diagram.startState);
+    for (int s = 0; s < diagram.states.size(); ++s)
+        walkFrom(s);
+    return order;
 }
 
 struct Graph {
@@ -258,12 +299,32 @@ LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
         return diagram;
     }
 
+    // Should dot's straightening still put two labels on each other, the
+    // table is laid out again without it.
     const std::lock_guard lock(graphvizMutex);
+    if (drawWithGraphviz(diagram, rules, Placement::Settled))
+        return diagram;
+    drawWithGraphviz(diagram, rules, Placement::Plain);
+    return diagram;
+}
+
+namespace {
+
+bool drawWithGraphviz(LaidOutDiagram &diagram, const RuleTable &rules, Placement placement)
+{
+    diagram.shapes.clear();
+    const QList<int> order = distanceOrder(diagram);
     GVC_t *gvc = context();
     Graph g;
     g.graph = agopen(const_cast<char *>("diagramma"), Agdirected, nullptr);
     Agraph_t *graph = g.graph;
     set(graph, "rankdir", "LR");
+    // Nodes and each node's arrows stay in the order given: the same table
+    // always gives the same drawing, and a small edit keeps the states where
+    // they were.
+    set(graph, "ordering", "out");
+    if (placement == Placement::Plain)
+        set(graph, "nslimit", "0");
     set(graph, "nodesep", "0.35");
     set(graph, "ranksep", "0.45");
     set(graph, "fontname", "Helvetica");
@@ -302,7 +363,17 @@ LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
                 halts.insert(edge.from, to);
             }
         }
-        Agedge_t *ge = agedge(graph, nodes[edge.from], to, QByteArray("e" + QByteArray::number(e)).data(), 1);
+        // An arrow back towards the start is given to dot the other way round
+        // and drawn with its head at the start (dir=back): dot then ranks
+        // the states by their distance from the start state. Left to itself,
+        // dot turns arrows round along a deep search, which for a large
+        // table strings the states out over many ranks, each long arrow a
+        // chain of hidden nodes that makes placing and routing slow.
+        const bool back = edge.to >= 0 && order[edge.to] < order[edge.from];
+        Agedge_t *ge = back ? agedge(graph, to, nodes[edge.from], QByteArray("e" + QByteArray::number(e)).data(), 1)
+                            : agedge(graph, nodes[edge.from], to, QByteArray("e" + QByteArray::number(e)).data(), 1);
+        if (back)
+            set(ge, "dir", "back");
         QStringList lines;
         for (int slot : edge.ruleSlots)
             lines.append(QString::fromUtf8(escaped(diagramLabel(rules.legge[slot], rules.scrive[slot], rules.va[slot]))));
@@ -316,7 +387,7 @@ LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
         g.graph = nullptr;   // nothing laid out to free but the graph
         agclose(graph);
         diagram.status = LaidOutDiagram::Status::TooBig;
-        return diagram;
+        return true;
     }
 
     const Mapping mapping(GD_bb(graph));
@@ -389,7 +460,30 @@ LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
         diagram.shapes.append(name);
     }
     diagram.status = LaidOutDiagram::Status::Drawn;
-    return diagram;
+
+    // dot keeps labels apart, except that its final straightening of long
+    // arrows now and then slides two labels of one rank onto each other.
+    QList<QRectF> labels;
+    QList<QRectF> others;
+    for (const DiagramShape &shape : std::as_const(diagram.shapes)) {
+        if (shape.role == DiagramShape::Role::Label)
+            labels.append(shape.box);
+        else if (shape.role == DiagramShape::Role::Name)
+            others.append(shape.box);
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        for (int j = i + 1; j < labels.size(); ++j) {
+            if (overlap(labels[i], labels[j]))
+                return false;
+        }
+        for (const QRectF &other : std::as_const(others)) {
+            if (overlap(labels[i], other))
+                return false;
+        }
+    }
+    return true;
 }
+
+} // namespace
 
 } // namespace zelvo

@@ -91,8 +91,10 @@ QString diagramLabel(const QString &legge, const QString &scrive, const QString 
 
 // Lays out ruleSlots 1..n of rules. The start state is "1", where the machine
 // starts after start-up and LOAD, when the table has a state of that name,
-// and otherwise the first rule's state. Thread-safe: Graphviz is called by
-// one caller at a time.
+// and otherwise the first rule's state. States go from left to right in the
+// order they can be reached from the start state; arrows back towards it
+// point left. No two labels overlap, nor a label and a name. Thread-safe:
+// Graphviz is called by one caller at a time.
 LaidOutDiagram layOutDiagram(const RuleTable &rules, int n);
 
 // Reads table text (the rule table box) without touching any machine and

@@ -54,6 +54,7 @@ struct Import {
     QMap<QString, QString> renamedSymbols;  // old symbol -> the table's, for each symbol renamed
     QMap<QString, QString> renamedStates;   // old state -> the table's, for each state renamed
     QStringList notes;         // what else the translation changed: halts that take one step more
+    QStringList ruleStates;    // Morphett: the file's states with rules of their own ("*" too), in file order
     QString summary;           // one line for the information line
 
     bool ok() const { return !error.has_value(); }

@@ -187,6 +187,36 @@ void Form1::Esporta_Click()
     exportClick(*this);
 }
 
+namespace {
+
+// Morphett's simulator starts in state 0 unless told otherwise. When the
+// file has no rules for 0 (nor for every state, "*"), the imported machine
+// would stop at once: the user is asked where it starts, the file's first
+// state offered. No answer (Annulla) leaves the window as it was. A file
+// that cannot be read or translated is not asked about: the import says why.
+std::optional<QString> morphettStart(Form1 &form, const QString &path)
+{
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
+    if (!reason.isEmpty())
+        return QString();
+    const formats::Import import = formats::readMorphett(decodeText(bytes));
+    if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
+        || import.ruleStates.contains(QStringLiteral("*")))
+        return QString();
+    const QString prompt = QStringLiteral("Il file non ha regole per lo stato 0, da cui il simulatore di Morphett "
+                                          "comincia.\r\nDa quale stato comincia la macchina?\r\n(stati del file: %1)")
+                               .arg(import.ruleStates.mid(0, 12).join(QStringLiteral(", "))
+                                    + (import.ruleStates.size() > 12 ? QStringLiteral(", ...") : QString()));
+    const QString answer = form.ui().inputBox(prompt, QStringLiteral("Stato iniziale"), import.ruleStates.first(),
+                                              form.Left + 600, form.Top + 1200);
+    if (answer.trimmed().isEmpty())
+        return std::nullopt;
+    return answer.trimmed();
+}
+
+} // namespace
+
 void importClick(Form1 &form)
 {
     if (!allowed(form, Action::Import))
@@ -195,7 +225,15 @@ void importClick(Form1 &form)
     const QString path = form.ui().chooseFile(false, importFilters(), &filter);
     if (path.isEmpty())
         return;
-    importMachine(form, chosenFormat(path, filter, false), path);
+    const Format format = chosenFormat(path, filter, false);
+    formats::ImportOptions options;
+    if (format == Format::Morphett) {
+        const std::optional<QString> start = morphettStart(form, path);
+        if (!start)
+            return;
+        options.startState = *start;
+    }
+    importMachine(form, format, path, options);
 }
 
 void exportClick(Form1 &form)

@@ -91,6 +91,12 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         }
     }
 
+    QStringList ruleStates;
+    for (const Line &rule : rules) {
+        if (!ruleStates.contains(rule.state))
+            ruleStates << rule.state;
+    }
+
     SourceMachine machine;
     machine.format = Format::Morphett;
     machine.origin = options.origin;
@@ -211,7 +217,9 @@ Import readMorphett(const QString &text, const ImportOptions &options)
     });
     for (const Expanded &e : expanded)
         machine.transitions.push_back(e.transition);
-    return translate(machine);
+    Import result = translate(machine);
+    result.ruleStates = ruleStates;
+    return result;
 }
 
 namespace {
