@@ -1,11 +1,11 @@
 // What showing the machine costs, in the real window:
 //   1. the check of a 255-rule table after a keystroke (the check alone, and
 //      with the window's underlines), median of many;
-//   2. "Esegui fino alla fine" on a binary counter with breakpoints that
-//      never fire (on the stop rule and below "fine") beside zelvo-run on the
-//      same machine, taking turns (A B A B ...);
+//   2. "Esegui fino alla fine" on a binary counter, without breakpoints and
+//      with breakpoints that never fire (on the stop rule and below "fine"),
+//      beside zelvo-run on the same machine, taking turns (A B C A B C ...);
 //   3. a RUN press with the rule marks shown and without them, taking turns
-//      in rounds, medians of each.
+//      in short rounds, medians of each and of the pairs of rounds.
 //
 //   bench_explain [BITS] [PATH-OF-zelvo-run] [ROUNDS]   (22 bits, 3 rounds)
 //
@@ -105,50 +105,61 @@ int main(int argc, char *argv[])
                     median(alone), median(shown));
     }
 
-    // 2. Run to the end with breakpoints that never fire, against zelvo-run.
+    // 2. Run to the end with the marks, with and without breakpoints that
+    //    never fire, against zelvo-run, in turns.
+    const auto runInWindow = [&base](bool withBreakpoints, qint64 &steps) -> double {
+        auto window = loadedWindow(base);
+        if (withBreakpoints) {
+            window->form().toggleBreakpoint(3);   // the stop rule: a run ends there anyway
+            window->form().toggleBreakpoint(9);   // below "fine"
+        }
+        QAction *run = window->findChild<QAction *>(QStringLiteral("Esegui"));
+        QElapsedTimer clock;
+        clock.start();
+        run->trigger();
+        while (window->form().runToEnd.active)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const qint64 took = clock.nsecsElapsed();
+        steps = window->form().runToEnd.steps;
+        if (window->form().Text5 != QLatin1String("FINITO")) {
+            std::fprintf(stderr, "the run did not end with FINITO\n");
+            std::exit(1);
+        }
+        return double(steps) / (double(took) / 1e9);
+    };
+    std::vector<double> plainRates;
     std::vector<double> windowRates;
     std::vector<double> runRates;
     qint64 steps = 0;
     for (int round = 0; round < rounds; ++round) {
-        {
-            auto window = loadedWindow(base);
-            window->form().toggleBreakpoint(3);   // the stop rule: a run ends there anyway
-            window->form().toggleBreakpoint(9);   // below "fine"
-            QAction *run = window->findChild<QAction *>(QStringLiteral("Esegui"));
-            QElapsedTimer clock;
-            clock.start();
-            run->trigger();
-            while (window->form().runToEnd.active)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            const qint64 took = clock.nsecsElapsed();
-            steps = window->form().runToEnd.steps;
-            if (window->form().Text5 != QLatin1String("FINITO")) {
-                std::fprintf(stderr, "the run did not end with FINITO\n");
-                return 1;
-            }
-            windowRates.push_back(double(steps) / (double(took) / 1e9));
-        }
-        {
-            const std::optional<ProgramRun> run = runProgram(runner, folder.path(), base, steps + 10);
-            if (!run || run->report.value(QStringLiteral("passi")).toInteger() != steps)
-                return 1;
-            runRates.push_back(double(steps) / (double(run->nanoseconds) / 1e9));
-        }
+        plainRates.push_back(runInWindow(false, steps));
+        windowRates.push_back(runInWindow(true, steps));
+        const std::optional<ProgramRun> run = runProgram(runner, folder.path(), base, steps + 10);
+        if (!run || run->report.value(QStringLiteral("passi")).toInteger() != steps)
+            return 1;
+        runRates.push_back(double(steps) / (double(run->nanoseconds) / 1e9));
     }
-    std::printf("binary counter of %d bits, %lld steps, breakpoints on lines 3 and 9, median of %d rounds:\n", bits,
-                (long long)steps, rounds);
-    std::printf("  Esegui fino alla fine (window) %7.1f million steps/s\n", median(windowRates) / 1e6);
-    std::printf("  zelvo-run (program)            %7.1f million steps/s\n", median(runRates) / 1e6);
-    std::printf("  window / zelvo-run             %7.2f\n", median(windowRates) / median(runRates));
+    std::printf("binary counter of %d bits, %lld steps, median of %d rounds:\n", bits, (long long)steps, rounds);
+    std::printf("  Esegui fino alla fine (window)              %7.1f million steps/s\n", median(plainRates) / 1e6);
+    std::printf("  the same, breakpoints on lines 3 and 9      %7.1f million steps/s\n", median(windowRates) / 1e6);
+    std::printf("  zelvo-run (program)                         %7.1f million steps/s\n", median(runRates) / 1e6);
+    std::printf("  window / zelvo-run                          %7.2f\n", median(plainRates) / median(runRates));
+    std::printf("  window with breakpoints / zelvo-run         %7.2f\n", median(windowRates) / median(runRates));
 
-    // 3. RUN presses with the marks and without, in turns.
+    // 3. RUN presses with the marks and without, in short turns so that
+    //    both meet the same load: rounds of 21 presses, marks on and off in
+    //    turn, the first press of a round (which shows or clears the bands
+    //    of the turn before) not counted.
     auto window = loadedWindow(base);
     auto *edit = window->findChild<zelvo::RuleTableEdit *>(QStringLiteral("Text2"));
     auto *press = window->findChild<QPushButton *>(QStringLiteral("Command1"));
     std::vector<double> withMarks;
     std::vector<double> without;
-    constexpr int pressesPerRound = 200;
-    for (int round = 0; round < 2 * std::max(rounds, 5); ++round) {
+    std::vector<double> pairRatios;
+    constexpr int pressesPerRound = 21;
+    const int pressRounds = 16 * std::max(rounds, 5);
+    double lastWith = 0;
+    for (int round = 0; round < pressRounds; ++round) {
         const bool marks = round % 2 == 0;
         edit->setMarksShown(marks);
         std::vector<double> times;
@@ -157,14 +168,20 @@ int main(int argc, char *argv[])
             clock.start();
             press->click();
             QCoreApplication::processEvents();   // the window painted
-            times.push_back(double(clock.nsecsElapsed()) / 1e3);
+            if (k > 0)
+                times.push_back(double(clock.nsecsElapsed()) / 1e3);
         }
-        (marks ? withMarks : without).push_back(median(times));
+        (marks ? withMarks : without).insert((marks ? withMarks : without).end(), times.begin(), times.end());
+        if (marks)
+            lastWith = median(times);
+        else
+            pairRatios.push_back(lastWith / median(times));
     }
-    std::printf("RUN press of 10 steps, press and paint, medians of %d rounds of %d presses in turns:\n",
-                int(withMarks.size()), pressesPerRound);
-    std::printf("  with the rule marks    %8.1f us\n", median(withMarks));
+    std::printf("RUN press of 10 steps, press and paint, %d rounds of %d presses, marks on and off in turn:\n",
+                pressRounds, pressesPerRound - 1);
+    std::printf("  with the rule marks    %8.1f us (median of %d presses)\n", median(withMarks), int(withMarks.size()));
     std::printf("  without them           %8.1f us\n", median(without));
-    std::printf("  with / without         %8.2f\n", median(withMarks) / median(without));
+    std::printf("  with / without         %8.3f (medians); %.3f (median of the %d pairs of rounds)\n",
+                median(withMarks) / median(without), median(pairRatios), int(pairRatios.size()));
     return 0;
 }

@@ -3,10 +3,13 @@
 #include "app/form1.h"
 
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace zelvo {
 
@@ -137,9 +140,26 @@ void RuleTableEdit::syncFromModel()
 {
     if (!form_)
         return;
-    const RuleMarks marks = marksShown_ ? form_->ruleMarks() : RuleMarks{};
-    bool changed = marks != marks_;
-    marks_ = marks;
+    // While a RUN press yields between its steps, the window shows the steps
+    // on the tape and the bands stay as the press found them: the table is
+    // painted again once a press, at its end, not twice (bands gone at its
+    // first step, back at its last). An edit of the table still takes them
+    // away at once.
+    RuleMarks marks = marksShown_ ? form_->ruleMarks() : RuleMarks{};
+    if (marksShown_ && form_->pressUnderWay() && form_->Text2 == marksTable_)
+        marks = marks_;
+    if (marks != marks_) {
+        // Only the lines whose band comes or goes are painted again; after
+        // an edit the lines may have moved, and the whole box is.
+        if (marksTable_ != form_->Text2) {
+            viewport()->update();
+        } else {
+            for (const int line : {marks_.fired, marks_.next, marks.fired, marks.next})
+                viewport()->update(lineRect(line));
+        }
+        marks_ = marks;
+    }
+    marksTable_ = form_->Text2;
     if (!checks_.isEmpty() && checkedText_ != form_->Text2 && !checkTimer_.isActive())
         checkTimer_.start();   // the program replaced the text (LOAD, VERIF): checked after the pause
     const std::set<int> &dots = form_->breakpoints().lines();
@@ -147,8 +167,6 @@ void RuleTableEdit::syncFromModel()
         dots_ = dots;
         margin_->update();
     }
-    if (changed)
-        updateSelections();
 }
 
 void RuleTableEdit::checkNow()
@@ -186,18 +204,32 @@ void RuleTableEdit::updateSelections()
         selection->format = format;
         selections.append(*selection);
     }
-    // The bands lie behind the whole width of their line.
-    for (const auto &[line, colour] : {std::pair{marks_.next, nextColour()}, std::pair{marks_.fired, firedColour()}}) {
-        if (line <= 0)
-            continue;
-        auto selection = lineSelection(line);
-        if (!selection)
-            continue;
-        selection->format.setBackground(colour);
-        selection->format.setProperty(QTextFormat::FullWidthSelection, true);
-        selections.prepend(*selection);
-    }
     setExtraSelections(selections);
+}
+
+QRect RuleTableEdit::lineRect(int line) const
+{
+    const QTextBlock block = line > 0 ? document()->findBlockByNumber(line - 1) : QTextBlock();
+    if (!block.isValid())
+        return {};
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    return QRect(0, int(std::floor(box.top())), viewport()->width(), int(std::ceil(box.height())) + 1);
+}
+
+// The bands are painted under the text, across the whole width of their
+// line, before the box draws its text as always. (As extra selections
+// each band cost the text's drawing a clip path, at every press.)
+void RuleTableEdit::paintEvent(QPaintEvent *event)
+{
+    if (marks_.fired > 0 || marks_.next > 0) {
+        QPainter painter(viewport());
+        for (const auto &[line, colour] : {std::pair{marks_.fired, firedColour()}, std::pair{marks_.next, nextColour()}}) {
+            const QRect band = lineRect(line);
+            if (band.intersects(event->rect()))
+                painter.fillRect(band, colour);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 // The tooltip of a marked line gives the check's reasons.

@@ -55,16 +55,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     void updateSelections();
+    QRect lineRect(int line) const;   // a line's band in the viewport; empty when there is no such line
 
     Form1 *form_ = nullptr;
     std::function<void(int)> toggle_;
     QWidget *margin_ = nullptr;
     QTimer checkTimer_;
     RuleMarks marks_;              // the rule marks shown
+    QString marksTable_;           // the table text they were shown for
     QList<TableMark> checks_;      // the check's marks shown
     QString checkedText_;          // the text they are for
     std::set<int> dots_;           // the breakpoints shown

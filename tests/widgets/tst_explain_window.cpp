@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <memory>
 
@@ -44,13 +47,26 @@ private:
         window_->syncFromModel();
     }
 
-    // The lines under the bands of a colour.
+    // The lines under the bands of a colour, as the screen shows them: the
+    // colour laid over the box's background, at the left edge of the line
+    // (where no text is). A band left behind on the screen counts.
     QList<int> bands(const QColor &colour)
     {
+        QWidget *viewport = table()->viewport();
+        const QPoint corner = viewport->mapTo(window_.get(), QPoint(0, 0));
+        const QImage image = window_->screen()
+                                 ->grabWindow(window_->winId(), corner.x(), corner.y(), viewport->width(),
+                                              viewport->height())
+                                 .toImage();
+        QImage blend(1, 1, image.format());
+        blend.fill(viewport->palette().color(viewport->backgroundRole()));
+        QPainter(&blend).fillRect(0, 0, 1, 1, colour);
+        const QColor banded = blend.pixelColor(0, 0);
         QList<int> lines;
-        for (const QTextEdit::ExtraSelection &selection : table()->extraSelections()) {
-            if (selection.format.background().color() == colour)
-                lines << selection.cursor.block().blockNumber() + 1;
+        for (QTextBlock block = table()->document()->firstBlock(); block.isValid(); block = block.next()) {
+            const QPoint at(1, table()->cursorRect(QTextCursor(block)).center().y());
+            if (image.rect().contains(at) && image.pixelColor(at) == banded)
+                lines << block.blockNumber() + 1;
         }
         return lines;
     }
@@ -84,18 +100,44 @@ private slots:
         workedStart();
         auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
         QTest::mouseClick(run, Qt::LeftButton);
-        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{5});
-        QCOMPARE(bands(RuleTableEdit::nextColour()), QList<int>{8});
+        QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{5});
+        QTRY_COMPARE(bands(RuleTableEdit::nextColour()), QList<int>{8});
         QCOMPARE(table()->toPlainText(), spostablocco.join(u'\n'));
 
         table()->moveCursor(QTextCursor::End);
         QTest::keyClick(table(), Qt::Key_Return);
         QTest::keyClicks(table(), "commento");
-        QVERIFY(bands(RuleTableEdit::firedColour()).isEmpty());
-        QVERIFY(bands(RuleTableEdit::nextColour()).isEmpty());
+        QTRY_VERIFY(bands(RuleTableEdit::firedColour()).isEmpty());
+        QTRY_VERIFY(bands(RuleTableEdit::nextColour()).isEmpty());
         QTest::mouseClick(run, Qt::LeftButton);
-        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{2});
-        QCOMPARE(bands(RuleTableEdit::nextColour()), QList<int>{3});
+        QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{2});
+        QTRY_COMPARE(bands(RuleTableEdit::nextColour()), QList<int>{3});
+    }
+
+    // While a press yields between its steps the bands stay as the press
+    // found them; they move once, at its end.
+    void bandsHoldDuringAPress()
+    {
+        workedStart();
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(run, Qt::LeftButton);
+        const RuleMarks before = table()->shownMarks();
+        QCOMPARE(before, (RuleMarks{5, 8}));
+
+        QList<RuleMarks> duringPress;
+        QTimer watch;   // a zero timer: it fires at each yield of the press
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (window_->form().pressUnderWay())
+                duringPress << table()->shownMarks();
+        });
+        watch.start(0);
+        QTest::mouseClick(run, Qt::LeftButton);
+        watch.stop();
+        QVERIFY(duringPress.size() >= 3);   // a yield before each of the 3 steps
+        for (const RuleMarks &marks : std::as_const(duringPress))
+            QCOMPARE(marks, before);
+        QVERIFY(window_->form().ruleMarks() != before);
+        QCOMPARE(table()->shownMarks(), window_->form().ruleMarks());
     }
 
     // A short pause after typing, the line that RUN would refuse is marked
@@ -136,7 +178,7 @@ private slots:
         QCOMPARE(window_->form().Text5, QStringLiteral("Punto di interruzione: riga 8"));
         QCOMPARE(window_->form().Text6, QStringLiteral("4"));
         QCOMPARE(window_->form().head(), qint64(5000));
-        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{8});
+        QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{8});
 
         const QRect line8 = table()->cursorRect(cursor);
         QTest::mouseClick(table()->margin(), Qt::LeftButton, {}, QPoint(4, line8.center().y()));
@@ -160,7 +202,7 @@ private slots:
         QCOMPARE(window_->form().Text5, QStringLiteral("FINITO"));
         QVERIFY(run->isEnabled());
         QVERIFY(!table()->isReadOnly());
-        QCOMPARE(bands(RuleTableEdit::firedColour()), QList<int>{6});
+        QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{6});
 
         item(QStringLiteral("Annulla"))->trigger();
         QCOMPARE(window_->form().Text6, QStringLiteral("1"));

@@ -209,6 +209,7 @@ public:
     bool stepsWindowShown = false;   // the "Passi" window is open
     void Passi_Click();              // opens the "Passi" window
     bool runAtSpeedStep();           // one step of it; false once the run is over
+    bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
     bool canRestart() const;         // Ricomincia has a start to go back to
     void Ricomincia_Click();         // the machine as before the first RUN since another change
 
@@ -229,7 +230,8 @@ private:
     void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
     void noteRunStart();             // a run begins: the start Ricomincia goes back to, if new
     void noteRunEnd();               // a run ended: what the next run compares with
-    // A RUN press or run, for Ricomincia; nested runs count as the outer one.
+    // A RUN press, for Ricomincia and pressUnderWay(); a press handled while
+    // another yields counts as the outer one.
     class RunScope {
     public:
         explicit RunScope(Form1 &form);
@@ -271,6 +273,7 @@ private:
     };
     MachineMark machineMark() const;
     int runDepth_ = 0;               // runs under way, the nested ones included
+    int pressDepth_ = 0;             // RUN presses under way, the nested ones included
     bool restartValid_ = false;      // a run began since start-up
     MachineMark afterRun_;           // the machine when the last run ended
     std::vector<QString> restartTape_; // the start: cells, position, state, counter

@@ -18,12 +18,14 @@ Form1::MachineMark Form1::machineMark() const
 
 Form1::RunScope::RunScope(Form1 &form) : form_(form)
 {
+    ++form_.pressDepth_;
     if (form_.runDepth_++ == 0)
         form_.noteRunStart();
 }
 
 Form1::RunScope::~RunScope()
 {
+    --form_.pressDepth_;
     if (--form_.runDepth_ == 0)
         form_.noteRunEnd();
 }
