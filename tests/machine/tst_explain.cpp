@@ -57,23 +57,17 @@ void ringStart(Form1 &form, int stepsPerRun)
 
 using Start = void (*)(Form1 &, int);
 
-// The machine's boxes and tape as a press leaves them.
-struct Boxes {
-    explicit Boxes(const Form1 &f)
-        : Text1(f.Text1), Text4(f.Text4), Text5(f.Text5), Text6(f.Text6), Text7(f.Text7), tape(f.tape) {}
-    std::array<QString, Form1::cellBoxes> Text1;
-    std::array<QString, 3> Text4;
-    QString Text5, Text6, Text7;
-    Tape tape;
-};
-
-void compareMachine(const Form1 &form, const Boxes &expected)
+// The window's tape and boxes against expected's; the information line is
+// left out (a stop at a breakpoint names the line, presses say nothing).
+void compareMachine(const Form1 &form, const Machine &expected)
 {
-    QCOMPARE(form.Text1, expected.Text1);
-    QCOMPARE(form.Text4, expected.Text4);
-    QCOMPARE(form.Text6, expected.Text6);
-    QCOMPARE(form.Text7, expected.Text7);
-    QVERIFY(form.tape == expected.tape);
+    const Machine actual = form.machine();
+    Machine wanted = actual;
+    wanted.tape = expected.tape;
+    wanted.boxes = expected.boxes;
+    wanted.boxes.info = actual.boxes.info;
+    const QString wrong = describeDifference(actual, wanted);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 // Runs to the end, slice by slice, as the window does.
@@ -97,13 +91,13 @@ int runAtSpeed(Form1 &form)
 
 // The machine after `steps` steps of presses of one step, the counter as
 // `perPress` would leave it: whole presses of perPress steps only.
-Boxes afterSteps(Start start, int perPress, qint64 steps)
+Machine afterSteps(Start start, int perPress, qint64 steps)
 {
     StartedForm m;
     start(m.form, 1);
     m.form.runPresses(steps);
     m.form.Text7 = plainNumber(double(steps / perPress * perPress));
-    return Boxes(m.form);
+    return m.form.machine();
 }
 
 } // namespace
@@ -238,10 +232,10 @@ private slots:
 
         StartedForm m;
         workedStart(m.form, perPress);
-        const Boxes start(m.form);
+        const Machine start = m.form.machine();
         const std::size_t changes = m.form.history.undoCount();
         QCOMPARE(runAtSpeed(m.form), 8);
-        compareMachine(m.form, Boxes(pressed.form));
+        compareMachine(m.form, pressed.form.machine());
         QCOMPARE(m.form.Text5, QStringLiteral("FINITO"));
         QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
         QCOMPARE(m.form.stepLog.size(), 8);
@@ -269,7 +263,7 @@ private slots:
         workedStart(pressed.form, 3);
         pressed.form.Command1_Click();
         pressed.form.Command1_Click();
-        compareMachine(m.form, Boxes(pressed.form));
+        compareMachine(m.form, pressed.form.machine());
     }
 
     // A breakpoint stops a run to the end or at speed right after its rule
@@ -369,22 +363,23 @@ private slots:
             m.ui.inputAnswers << QStringLiteral("0");
             m.form.Command7_Click();   // EDIT: the head cell, 1, becomes 0
         }
-        const Boxes start(m.form);
+        const Machine start = m.form.machine();
         m.form.Command1_Click();
         m.form.Command1_Click();
         if (!editBetween) {
             StartedForm fresh;
             workedStart(fresh.form, 3);
             m.form.Ricomincia_Click();
-            compareMachine(m.form, Boxes(fresh.form));
+            compareMachine(m.form, fresh.form.machine());
         } else {
             m.form.Ricomincia_Click();
             compareMachine(m.form, start);
         }
         QVERIFY(m.form.Text5.isEmpty());
-        const Boxes restarted(m.form);
+        const Machine restarted = m.form.machine();
         m.form.Annulla_Click();
-        QVERIFY(!(m.form.tape == restarted.tape) || m.form.Text7 != restarted.Text7);
+        const Machine undone = m.form.machine();
+        QVERIFY(undone.tape != restarted.tape || undone.boxes.counter != restarted.boxes.counter);
         m.form.Ripeti_Click();
         compareMachine(m.form, restarted);
     }
