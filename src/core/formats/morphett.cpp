@@ -299,9 +299,12 @@ Export writeMorphett(const ExportSource &source)
 
     // States: the start state becomes "0"; names with blanks or ";", the
     // wildcard, and names that would halt become others. The states that
-    // only write back and stop, and that a rule enters, are halt states
-    // there; the start state and states no rule enters keep their stop rules
-    // as lines of their own, or reading the file back would lose them.
+    // only write back and stop, for every symbol the machine knows, and that
+    // a rule enters, are halt states there, whose rules reading the file back
+    // makes again. The others keep their stop rules as lines of their own:
+    // the start state, states no rule enters, and states that stop on some
+    // symbols only (on the others no rule matches, which the program tells
+    // apart from a stop and the other simulator does not).
     QSet<QString> entered;
     for (const TableRule &rule : table.rules) {
         if (!rule.stop())
@@ -309,6 +312,29 @@ Export writeMorphett(const ExportSource &source)
     }
     QSet<QString> halts = haltStates(table) & entered;
     halts.remove(source.state);
+    for (bool changed = true; changed;) {
+        changed = false;
+        QSet<QString> known{stretch.fill};
+        for (const QString &cell : stretch.cells)
+            known.insert(cell);
+        QHash<QString, QSet<QString>> stopsOn;
+        for (const TableRule &rule : table.rules) {
+            if (halts.contains(rule.S1)) {
+                stopsOn[rule.S1].insert(rule.legge);
+            } else {
+                known.insert(rule.legge);
+                known.insert(rule.scrive);
+            }
+        }
+        for (auto h = halts.begin(); h != halts.end();) {
+            if (stopsOn.value(*h) != known) {
+                h = halts.erase(h);
+                changed = true;
+            } else {
+                ++h;
+            }
+        }
+    }
     QStringList states{source.state};
     for (const TableRule &rule : table.rules) {
         if (!states.contains(rule.S1))
