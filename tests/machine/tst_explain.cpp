@@ -258,6 +258,9 @@ private slots:
         QVERIFY(!m.form.runAtSpeedStep());
         QVERIFY(!m.form.runAtSpeed.active);
         QVERIFY(!m.form.history.changing());
+        // The press under way ends (steps 5 and 6); the line says so, as a
+        // stopped run to the end does.
+        QCOMPARE(m.form.Text5, QStringLiteral("FERMATO: 6 passi"));
 
         StartedForm pressed;
         workedStart(pressed.form, 3);

@@ -1,6 +1,7 @@
 #include "app/failure.h"
 #include "app/actions.h"
 #include "app/form1.h"
+#include "runtoend/runtoend.h"
 #include "app/numbers.h"
 #include "machine/stepper.h"
 
@@ -671,11 +672,12 @@ bool Form1::runAtSpeedStep()
     if (!runAtSpeed.active)
         return false;
     bool over = false;
+    bool stopped = false;   // by the user, F5 or Esc, with the press under way finished
     do {
         RunOutcome outcome;
         if (runAtSpeed.stepInPress == 0) {
             if (runAtSpeed.stopAsked) {
-                over = true;
+                over = stopped = true;
                 break;
             }
             if (!startRun(outcome)) {
@@ -714,6 +716,9 @@ bool Form1::runAtSpeedStep()
             over = true;
         }
     } while (!over && runAtSpeed.stopAsked && runAtSpeed.stepInPress != 0);
+    stopped = stopped || (!over && runAtSpeed.stopAsked);
+    if (stopped)
+        Text5 = stoppedMessage(runAtSpeed.steps);   // as a stopped run to the end says
     if (over || runAtSpeed.stopAsked) {
         runAtSpeed.active = false;
         Velocita = speedCaption;
