@@ -12,7 +12,7 @@
 // Run it through bench/explain.sh (Xvfb or offscreen, a session bus of its own).
 
 #include "binarycounter.h"
-#include "mainwindow.h"
+#include "windowbench.h"
 #include "ruletableedit.h"
 #include "tablecheck/linecheck.h"
 
@@ -32,25 +32,6 @@
 using namespace zelvo::bench;
 
 namespace {
-
-std::unique_ptr<zelvo::MainWindow> loadedWindow(const QString &base)
-{
-    auto window = std::make_unique<zelvo::MainWindow>();
-    window->show();
-    window->form().HScroll2_Change(10);
-    if (!window->form().loadMachine(base + QStringLiteral(".pro")).ok())
-        std::exit(1);
-    window->syncFromModel();
-    QCoreApplication::processEvents();
-    return window;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // 255 rules in a ring of states, one with a blank at its end.
 QString longTable()

@@ -9,7 +9,7 @@
 // bench/machinemenu.sh).
 
 #include "binarycounter.h"
-#include "mainwindow.h"
+#include "windowbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,30 +26,6 @@
 #include <vector>
 
 using namespace zelvo::bench;
-
-namespace {
-
-// A window with the counter loaded, ten steps per press.
-std::unique_ptr<zelvo::MainWindow> loadedWindow(const QString &base)
-{
-    auto window = std::make_unique<zelvo::MainWindow>();
-    window->show();
-    window->form().HScroll2_Change(10);
-    if (!window->form().loadMachine(base + QStringLiteral(".pro")).ok())
-        std::exit(1);
-    window->syncFromModel();
-    QCoreApplication::processEvents();
-    return window;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
