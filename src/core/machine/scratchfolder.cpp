@@ -35,7 +35,6 @@ bool isCrash(int signal)
 // What each signal did before the folder's handler took it, given back when
 // the folder goes.
 std::array<struct sigaction, signalCount> previousActions{};
-std::array<bool, signalCount> taken{};
 
 // Exit status of a write that failed (EX_IOERR), as a closed pipe ends the run.
 constexpr int writeFailed = 74;
@@ -91,22 +90,19 @@ void handleEndingSignals(bool on)
         const int signal = endingSignals[i];
         struct sigaction before {};
         ::sigaction(signal, nullptr, &before);
-        const bool ours = !(before.sa_flags & SA_SIGINFO) && before.sa_handler == removeAndEnd;
+        const bool plain = !(before.sa_flags & SA_SIGINFO);
+        // Only the folder installs removeAndEnd, and it keeps what was there.
+        const bool ours = plain && before.sa_handler == removeAndEnd;
         if (!on) {
-            if (taken[i] && ours)
+            if (ours)
                 ::sigaction(signal, &previousActions[i], nullptr);
-            taken[i] = false;
             continue;
         }
-        if (ours)
-            continue;
-        const bool answered = (before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_DFL;
-        if (before.sa_handler == SIG_IGN && !(before.sa_flags & SA_SIGINFO))
-            continue;
-        if (answered && !isCrash(signal))
+        const bool ignored = plain && before.sa_handler == SIG_IGN;
+        const bool answered = !(plain && before.sa_handler == SIG_DFL);
+        if (ours || ignored || (answered && !isCrash(signal)))
             continue;
         previousActions[i] = before;
-        taken[i] = true;
         ::sigaction(signal, &action, nullptr);
     }
 }
