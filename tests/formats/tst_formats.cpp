@@ -671,6 +671,9 @@ private slots:
         QTest::newRow("morphett halting state never entered") << m << m << QByteArray("0 * * r 0\n1 _ * * halt\n") << QString();
         QTest::newRow("morphett state that stops on one symbol only")
             << m << m << QByteArray("0 0 0 r 1\n0 1 1 r 1\n1 1 1 * halt\n; $INITIAL_TAPE: 01\n") << QString();
+        // A state that stops on every symbol the machine knows keeps its
+        // name when that name does not begin with "halt".
+        QTest::newRow("morphett state that stops on every symbol") << m << m << QByteArray("0 * * r 1\n1 _ * * halt\n") << QString();
         QTest::newRow("yaml increment") << y << y << yamlIncrement << QString();
         QTest::newRow("yaml document") << y << y << yamlDocument << QString();
         QTest::newRow("yaml stuck") << y << y << yamlStuck << QString();

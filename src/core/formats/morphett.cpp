@@ -298,16 +298,19 @@ Export writeMorphett(const ExportSource &source)
     auto sym = [&](const QString &s) { return symbolName.value(s, s); };
 
     // States: the start state becomes "0"; names with blanks or ";", the
-    // wildcard, and names that would halt become others. The states that
-    // only write back and stop, for every symbol the machine knows, and that
-    // a rule enters, are halt states there, whose rules reading the file back
-    // makes again. The others keep their stop rules as lines of their own:
-    // the start state, states no rule enters, and states that stop on some
-    // symbols only (on the others no rule matches, which the program tells
-    // apart from a stop and the other simulator does not).
+    // wildcard, and names that would halt become others. A state named as a
+    // halt state ("halt..."), that only writes back and stops for every
+    // symbol the machine knows, and that a rule enters, is what reading a
+    // halt state made: it is a halt state again, and reading the file back
+    // makes its rules again. Every other state keeps its stop rules as lines
+    // of its own, under its own name and with the step they take here: the
+    // start state, states no rule enters, states that stop on some symbols
+    // only (on the others no rule matches, which the program tells apart
+    // from a stop and the other simulator does not), and states of other
+    // names, which reading back would otherwise rename.
     QSet<QString> entered;
     for (const TableRule &rule : table.rules) {
-        if (!rule.stop())
+        if (!rule.stop() && isHalt(rule.S2))
             entered.insert(rule.S2);
     }
     QSet<QString> halts = haltStates(table) & entered;
@@ -348,7 +351,7 @@ Export writeMorphett(const ExportSource &source)
         return !s.isEmpty() && s != wildcard && !hasSpace(s) && !s.contains(u';') && !isHalt(s);
     };
     for (const QString &s : states) {
-        if (s != source.state && (halts.contains(s) ? isHalt(s) && !hasSpace(s) && !s.contains(u';') : fits(s)))
+        if (s != source.state && (halts.contains(s) ? !hasSpace(s) && !s.contains(u';') : fits(s)))
             taken.insert(s);
     }
     stateName.insert(source.state, QStringLiteral("0"));
@@ -367,9 +370,7 @@ Export writeMorphett(const ExportSource &source)
             if (c.isSpace() || c == u';')
                 c = u'_';
         }
-        if (halt)
-            clean = QStringLiteral("halt-") + clean;
-        else if (clean.isEmpty() || clean == wildcard || isHalt(clean))
+        if (!halt && (clean.isEmpty() || clean == wildcard || isHalt(clean)))
             clean = u'q' + clean;
         const QString name = uniqueName(clean, [&](const QString &n) { return taken.contains(n); });
         taken.insert(name);
