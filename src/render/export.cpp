@@ -1,11 +1,12 @@
 #include "export.h"
 
+#include "files/safefile.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace zelvo {
@@ -20,9 +21,9 @@ QString cannotWrite(const QString &path)
 // The bytes into path as a whole: the old file stays when writing fails.
 QString writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return cannotWrite(path);
+    if (FileProblem problem; !replaceWhole(path, bytes, &problem))
+        return problem.kind == FileProblem::Kind::NotRegular ? cannotWrite(path) + QStringLiteral(": ") + problem.reason
+                                                             : cannotWrite(path);
     return {};
 }
 

@@ -259,10 +259,9 @@ Exit writeExport(const run::Options &options, Form1 form)
             + written.error->text());
         return Exit::CannotSave;
     }
-    QSaveFile file(options.exportPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(written.bytes) != written.bytes.size() || !file.commit()) {
+    if (FileProblem problem; !replaceWhole(options.exportPath, written.bytes, &problem)) {
         say(QStringLiteral("esportazione in ") + run::quoted(options.exportPath) + QStringLiteral(" non riuscita: ")
-            + file.errorString());
+            + problem.reason);
         return Exit::CannotSave;
     }
     for (const QString &line : written.renamings)

@@ -135,7 +135,7 @@ ModelRun runYamlModel(const QByteArray &file, qint64 limit)
             const YAML::Node key = it->first;
             bool match = key.IsScalar() && scalar(key) == symbol;
             if (key.IsSequence()) {
-                for (const YAML::Node s : key)
+                for (const auto &s : key)
                     match = match || scalar(s) == symbol;
             }
             if (match) {
@@ -601,6 +601,45 @@ private slots:
     // stands under the chosen name is refused at once by what it is, and
     // changes nothing but the information line. A name that is no UTF-8
     // (a file from a Windows zip) is opened by its bytes.
+    // Esporta... replaces a file as one step; a name that is no file is left
+    // as it is, and the reason names what it is.
+    void exportWritesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");  // empty: the export goes through
+        QTest::newRow("named pipe") << "fifo" << "e' una pipe con nome (FIFO), non un file normale";
+        QTest::newRow("folder") << "folder" << "e' una cartella, non un file";
+        QTest::newRow("old file replaced") << "file" << "";
+    }
+    void exportWritesOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("macchina.txt"));
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("macchina.txt")));
+        else
+            writeFile(dir, QStringLiteral("macchina.txt"), "vecchio");
+        Window window;
+        QVERIFY(importMachine(window.form, Format::Morphett, writeFile(dir, QStringLiteral("in.txt"), morphettIncrement.toUtf8())).ok());
+        const ExportOutcome outcome = exportMachine(window.form, Format::Morphett, path);
+        QCOMPARE(outcome.reason, reason);
+        if (reason.isEmpty()) {
+            QVERIFY(outcome.ok());
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), outcome.exported.bytes);
+            return;
+        }
+        QVERIFY(!outcome.ok());
+        QCOMPARE(window.form.Text5, QStringLiteral("Esportazione non riuscita: macchina.txt: ") + reason);
+        QCOMPARE(QFileInfo(path).isFile(), false);
+        QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
+    }
+
     void importOpensOnlyRegularFiles_data()
     {
         QTest::addColumn<QString>("kind");

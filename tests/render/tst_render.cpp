@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 using namespace zelvo;
 using zelvo::test::StartedForm;
 using zelvo::test::table;
@@ -216,19 +218,24 @@ void TestRender::runPictureFile()
 void TestRender::badPaths_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("svg in a missing folder") << "missing/d.svg";
-    QTest::newRow("png in a missing folder") << "missing/d.png";
-    QTest::newRow("png over a folder") << "folder";
+    QTest::addColumn<QString>("why");  // after the file's name, or empty
+    QTest::newRow("svg in a missing folder") << "missing/d.svg" << "";
+    QTest::newRow("png in a missing folder") << "missing/d.png" << "";
+    QTest::newRow("png over a folder") << "folder" << ": e' una cartella, non un file";
+    // Replacing the pipe would leave whoever reads it waiting for nothing.
+    QTest::newRow("svg over a named pipe") << "pipe.svg" << ": e' una pipe con nome (FIFO), non un file normale";
 }
 
 void TestRender::badPaths()
 {
     QFETCH(QString, name);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.svg"))).constData(), 0600), 0);
     const QString path = dir.filePath(name);
     const LaidOutDiagram d = layOutTable(namedStates);
-    QCOMPARE(saveDiagram(path, d, d.shapes), QStringLiteral("Impossibile scrivere il file ") + path);
+    QCOMPARE(saveDiagram(path, d, d.shapes), QStringLiteral("Impossibile scrivere il file ") + path + why);
     QVERIFY(!QFileInfo(path).isFile());
 }
 

@@ -1,5 +1,7 @@
 #include "files/safefile.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -231,6 +233,22 @@ bool writeAll(int fd, const QByteArray &bytes)
         }
         data += written;
         left -= written;
+    }
+    return true;
+}
+
+bool replaceWhole(const QString &path, const QByteArray &bytes, FileProblem *problem)
+{
+    setProblem(problem, FileProblem::Kind::None, QString());
+    struct stat status {};
+    if (::stat(pathBytes(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(status.st_mode));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setProblem(problem, FileProblem::Kind::Unreadable, file.errorString());
+        return false;
     }
     return true;
 }

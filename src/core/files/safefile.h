@@ -73,6 +73,13 @@ FileHandle openRegular(const QString &path, int flags, Links links, FileProblem 
 // after a signal. False when a write fails; errno then holds why.
 bool writeAll(int fd, const QByteArray &bytes);
 
+// Makes bytes the whole content of path in one step (a new file renamed
+// over the old one), so the old file stays when writing fails. A name that
+// is there but is no regular file, where it leads to (a folder, a named
+// pipe, a device), is refused and left as it is. False, with the problem,
+// on failure.
+bool replaceWhole(const QString &path, const QByteArray &bytes, FileProblem *problem);
+
 // The whole of a regular file of at most limit bytes.
 std::optional<QByteArray> readRegular(const QString &path, qint64 limit, Links links, FileProblem *problem);
 

@@ -6,7 +6,6 @@
 #include "history/machinehistory.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "files/ansitext.h"
@@ -123,10 +122,8 @@ ExportOutcome exportMachine(Form1 &form, Format format, const QString &path)
         form.Text5 = QStringLiteral("Esportazione non riuscita: %1").arg(outcome.exported.error->text());
         return outcome;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(outcome.exported.bytes) != outcome.exported.bytes.size()
-        || !file.commit()) {
-        outcome.reason = file.errorString();
+    if (FileProblem problem; !replaceWhole(path, outcome.exported.bytes, &problem)) {
+        outcome.reason = problem.reason;
         form.Text5 = QStringLiteral("Esportazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
         return outcome;
     }
