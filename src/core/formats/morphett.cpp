@@ -308,12 +308,12 @@ Export writeMorphett(const ExportSource &source)
     // only (on the others no rule matches, which the program tells apart
     // from a stop and the other simulator does not), and states of other
     // names, which reading back would otherwise rename.
-    QSet<QString> entered;
+    QSet<QString> enteredHalts;
     for (const TableRule &rule : table.rules) {
         if (!rule.stop() && isHalt(rule.S2))
-            entered.insert(rule.S2);
+            enteredHalts.insert(rule.S2);
     }
-    QSet<QString> halts = haltStates(table) & entered;
+    QSet<QString> halts = haltStates(table) & enteredHalts;
     halts.remove(source.state);
     for (bool changed = true; changed;) {
         changed = false;
