@@ -94,19 +94,7 @@ int main(int argc, char *argv[])
             window->form().toggleBreakpoint(3);   // the stop rule: a run ends there anyway
             window->form().toggleBreakpoint(9);   // below "fine"
         }
-        QAction *run = window->findChild<QAction *>(QStringLiteral("Esegui"));
-        QElapsedTimer clock;
-        clock.start();
-        run->trigger();
-        while (window->form().runToEnd.active)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        const qint64 took = clock.nsecsElapsed();
-        steps = window->form().runToEnd.steps;
-        if (window->form().Text5 != QLatin1String("FINITO")) {
-            std::fprintf(stderr, "the run did not end with FINITO\n");
-            std::exit(1);
-        }
-        return double(steps) / (double(took) / 1e9);
+        return runToEndRate(*window, steps);
     };
     std::vector<double> plainRates;
     std::vector<double> windowRates;

@@ -50,19 +50,7 @@ int main(int argc, char *argv[])
         {
             // A: the window, F5 to "FINITO".
             auto window = loadedWindow(base);
-            QAction *run = window->findChild<QAction *>(QStringLiteral("Esegui"));
-            QElapsedTimer clock;
-            clock.start();
-            run->trigger();
-            while (window->form().runToEnd.active)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            const qint64 took = clock.nsecsElapsed();
-            steps = window->form().runToEnd.steps;
-            if (window->form().Text5 != QLatin1String("FINITO")) {
-                std::fprintf(stderr, "the run did not end with FINITO\n");
-                return 1;
-            }
-            windowRates.push_back(double(steps) / (double(took) / 1e9));
+            windowRates.push_back(runToEndRate(*window, steps));
         }
         {
             // B: zelvo-run as a program: start, load, run, report.

@@ -1,14 +1,17 @@
 #pragma once
 
 // What the window benchmarks share: a real window with a saved machine
-// loaded, and the median of a set of figures.
+// loaded, its run to the end timed, and the median of a set of figures.
 
 #include "mainwindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -27,6 +30,26 @@ inline std::unique_ptr<MainWindow> loadedWindow(const QString &base)
     window->syncFromModel();
     QCoreApplication::processEvents();
     return window;
+}
+
+// Runs the window's machine to the end ("Esegui fino alla fine") and gives
+// its rate in steps per second, with the steps in steps; ends the benchmark
+// when the run does not end with FINITO.
+inline double runToEndRate(MainWindow &window, qint64 &steps)
+{
+    QAction *run = window.findChild<QAction *>(QStringLiteral("Esegui"));
+    QElapsedTimer clock;
+    clock.start();
+    run->trigger();
+    while (window.form().runToEnd.active)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const qint64 took = clock.nsecsElapsed();
+    steps = window.form().runToEnd.steps;
+    if (window.form().Text5 != QLatin1String("FINITO")) {
+        std::fprintf(stderr, "the run did not end with FINITO\n");
+        std::exit(1);
+    }
+    return double(steps) / (double(took) / 1e9);
 }
 
 inline double median(std::vector<double> values)

@@ -168,24 +168,17 @@ private:
     QString type_;
 };
 
-Import refuse(int line, const QString &reason)
-{
-    Import result;
-    result.error = FormatError{line, reason};
-    return result;
-}
-
 } // namespace
 
 Import readJff(const QByteArray &bytes, const ImportOptions &options)
 {
     if (bytes.size() > maximumFileBytes)
-        return refuse(0, QStringLiteral("il file e' troppo grande"));
+        return refusedImport(0, QStringLiteral("il file e' troppo grande"));
     Reader reader(bytes);
     try {
         reader.read();
     } catch (const Refusal &refusal) {
-        return refuse(refusal.line, refusal.reason);
+        return refusedImport(refusal.line, refusal.reason);
     }
 
     SourceMachine machine;
@@ -198,7 +191,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
     const State *initial = nullptr;
     for (const State &state : reader.states) {
         if (nameOf.contains(state.id))
-            return refuse(state.line, QStringLiteral("due stati hanno l'id %1").arg(quoted(storableText(state.id))));
+            return refusedImport(state.line, QStringLiteral("due stati hanno l'id %1").arg(quoted(storableText(state.id))));
         const QString name = uniqueName(state.name, [&](const QString &n) { return names.contains(n); });
         if (name != state.name)
             machine.renamings << QStringLiteral("stato %1 -> %2 (due stati hanno lo stesso nome)").arg(quoted(storableText(state.name)), quoted(storableText(name)));
@@ -208,12 +201,12 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
             machine.halting.insert(name);
         if (state.initial) {
             if (initial)
-                return refuse(state.line, QStringLiteral("la macchina ha due stati iniziali"));
+                return refusedImport(state.line, QStringLiteral("la macchina ha due stati iniziali"));
             initial = &state;
         }
     }
     if (!initial)
-        return refuse(0, QStringLiteral("la macchina non ha uno stato iniziale"));
+        return refusedImport(0, QStringLiteral("la macchina non ha uno stato iniziale"));
     machine.start = nameOf[initial->id];
 
     // The symbols, and a blank that none of them is.
@@ -228,7 +221,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
     const QString input = options.input.value_or(QString());
     for (const Edge &edge : reader.edges) {
         if (!nameOf.contains(edge.from) || !nameOf.contains(edge.to))
-            return refuse(edge.line, QStringLiteral("la transizione va da o verso uno stato che non c'e'"));
+            return refusedImport(edge.line, QStringLiteral("la transizione va da o verso uno stato che non c'e'"));
         for (const std::optional<QString> &s : {edge.read, edge.write}) {
             if (s && *s != any)
                 add(*s);
@@ -238,7 +231,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
         add(QString(c));
     machine.blank = freeSymbol(QStringLiteral("_"), [&](const QString &s) { return seen.contains(s); });
     if (machine.blank.isEmpty())
-        return refuse(0, QStringLiteral("non resta un carattere libero per il bianco"));
+        return refusedImport(0, QStringLiteral("non resta un carattere libero per il bianco"));
     if (machine.blank != QStringLiteral("_"))
         machine.notes << QStringLiteral("il bianco di JFLAP e' scritto %1, perche' '_' e' un simbolo della macchina").arg(quoted(machine.blank));
     machine.symbols << machine.blank << symbols;
@@ -275,7 +268,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
         if (clash && same(clash, edge))
             continue;
         if (clash)
-            return refuse(edge.line, QStringLiteral("lo stato %1 ha due transizioni per lo stesso simbolo (righe %2 e %3): "
+            return refusedImport(edge.line, QStringLiteral("lo stato %1 ha due transizioni per lo stesso simbolo (righe %2 e %3): "
                                                     "la macchina non e' deterministica")
                                          .arg(quoted(storableText(from))).arg(clash->line).arg(edge.line));
         if (read == any)
@@ -315,7 +308,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
             const QString write = !edge.write ? machine.blank : *edge.write == any ? s : *edge.write;
             machine.transitions.push_back({from, s, write, move, nameOf[edge.to]});
             if (machine.transitions.size() > std::size_t(maximumRules) * 4)
-                return refuse(0, QStringLiteral("la macchina tradotta ha piu' di %1 regole, e la tabella ne contiene al massimo %2")
+                return refusedImport(0, QStringLiteral("la macchina tradotta ha piu' di %1 regole, e la tabella ne contiene al massimo %2")
                                      .arg(maximumRules * 4).arg(maximumRules));
         }
     }

@@ -31,19 +31,12 @@ bool isHalt(const QString &state)
     return state.startsWith(QStringLiteral("halt"), Qt::CaseInsensitive);
 }
 
-Import refuse(int line, const QString &reason)
-{
-    Import result;
-    result.error = FormatError{line, reason};
-    return result;
-}
-
 } // namespace
 
 Import readMorphett(const QString &text, const ImportOptions &options)
 {
     if (text.size() > maximumFileBytes)
-        return refuse(0, QStringLiteral("il file e' troppo grande"));
+        return refusedImport(0, QStringLiteral("il file e' troppo grande"));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QStringList fileLines = text.split(lineBreak);
@@ -65,14 +58,14 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         if (tokens.isEmpty())
             continue;
         if (tokens.size() < 5 || tokens.size() > 6)
-            return refuse(number, QStringLiteral("una regola ha cinque parti (stato, simbolo letto, simbolo scritto, mossa, "
+            return refusedImport(number, QStringLiteral("una regola ha cinque parti (stato, simbolo letto, simbolo scritto, mossa, "
                                                  "nuovo stato) e un '!' facoltativo; qui ce ne sono %1").arg(tokens.size()));
         if (tokens.size() == 6 && tokens[5] != QStringLiteral("!"))
-            return refuse(number, QStringLiteral("la sesta parte puo' essere solo '!', non %1").arg(quoted(tokens[5])));
+            return refusedImport(number, QStringLiteral("la sesta parte puo' essere solo '!', non %1").arg(quoted(tokens[5])));
         if (tokens[1].size() != 1)
-            return refuse(number, QStringLiteral("il simbolo letto %1 deve essere un solo carattere").arg(quoted(tokens[1])));
+            return refusedImport(number, QStringLiteral("il simbolo letto %1 deve essere un solo carattere").arg(quoted(tokens[1])));
         if (tokens[2].size() != 1)
-            return refuse(number, QStringLiteral("il simbolo scritto %1 deve essere un solo carattere").arg(quoted(tokens[2])));
+            return refusedImport(number, QStringLiteral("il simbolo scritto %1 deve essere un solo carattere").arg(quoted(tokens[2])));
         Line rule{number, tokens[0], tokens[1], tokens[2], tokens[4], Move::Stay};
         const QString move = tokens[3].toLower();
         if (move == QStringLiteral("l"))
@@ -80,7 +73,7 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         else if (move == QStringLiteral("r"))
             rule.move = Move::Right;
         else if (move != wildcard)
-            return refuse(number, QStringLiteral("la mossa %1 non e' l, r o *").arg(quoted(tokens[3])));
+            return refusedImport(number, QStringLiteral("la mossa %1 non e' l, r o *").arg(quoted(tokens[3])));
         // A later rule for the same state and symbol replaces the earlier.
         const auto key = std::make_pair(rule.state, rule.read);
         if (const auto found = byKey.find(key); found != byKey.end()) {
@@ -208,7 +201,7 @@ Import readMorphett(const QString &text, const ImportOptions &options)
             // Every plain rule made counts: stop as soon as the table is
             // sure to overflow, so that a huge file is refused quickly.
             if (expanded.size() > std::size_t(maximumRules) * 4)
-                return refuse(0, QStringLiteral("la macchina tradotta ha piu' di %1 regole, e la tabella ne contiene al massimo %2")
+                return refusedImport(0, QStringLiteral("la macchina tradotta ha piu' di %1 regole, e la tabella ne contiene al massimo %2")
                                      .arg(maximumRules * 4).arg(maximumRules));
         }
     }
@@ -224,13 +217,6 @@ Import readMorphett(const QString &text, const ImportOptions &options)
 
 namespace {
 
-Export refuseExport(int line, const QString &reason)
-{
-    Export result;
-    result.error = FormatError{line, reason};
-    return result;
-}
-
 bool hasSpace(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
@@ -242,7 +228,7 @@ Export writeMorphett(const ExportSource &source)
 {
     TableRules table = cutTable(source.table);
     if (table.error)
-        return refuseExport(table.error->line, table.error->reason);
+        return refusedExport(table.error->line, table.error->reason);
     const TapeStretch stretch = tapeStretch(source);
     Export result;
 
@@ -253,7 +239,7 @@ Export writeMorphett(const ExportSource &source)
     for (const TableRule &rule : table.rules) {
         for (const QString &s : {rule.legge, rule.scrive}) {
             if (s.size() != 1 && s != stretch.fill)
-                return refuseExport(rule.line, QStringLiteral("il simbolo %1 non e' di un solo carattere, come il formato "
+                return refusedExport(rule.line, QStringLiteral("il simbolo %1 non e' di un solo carattere, come il formato "
                                                               "di Morphett vuole").arg(quoted(s)));
             symbols.insert(s);
         }
@@ -261,7 +247,7 @@ Export writeMorphett(const ExportSource &source)
     for (qsizetype i = 0; i < stretch.cells.size(); ++i) {
         const QString &s = stretch.cells[i];
         if (s.size() != 1 && s != stretch.fill)
-            return refuseExport(0, QStringLiteral("la cella %1 del nastro contiene %2, non un solo carattere")
+            return refusedExport(0, QStringLiteral("la cella %1 del nastro contiene %2, non un solo carattere")
                                        .arg(stretch.firstCell + i).arg(quoted(s)));
         symbols.insert(s);
     }
@@ -288,7 +274,7 @@ Export writeMorphett(const ExportSource &source)
         const QString name = freeSymbol(stretch.fill.size() == 1 ? stretch.fill : QString(),
                                         [&](const QString &n) { return used.contains(n) || special(n); });
         if (name.isEmpty())
-            return refuseExport(0, QStringLiteral("non resta un carattere libero per il simbolo %1").arg(quoted(s)));
+            return refusedExport(0, QStringLiteral("non resta un carattere libero per il simbolo %1").arg(quoted(s)));
         used.insert(name);
         symbolName.insert(s, name);
         result.renamings << QStringLiteral("simbolo %1 -> %2").arg(quoted(s), quoted(name));

@@ -57,9 +57,7 @@ Export writeMachine(Format format, const ExportSource &source)
     case Format::Yaml: return writeYaml(source);
     case Format::Jff: break;
     }
-    Export refused;
-    refused.error = FormatError{0, QStringLiteral("il formato JFLAP si puo' solo importare")};
-    return refused;
+    return refusedExport(0, QStringLiteral("il formato JFLAP si puo' solo importare"));
 }
 
 bool storable(const QString &text)
@@ -93,6 +91,20 @@ QString freeSymbol(const QString &preferred, const std::function<bool(const QStr
         }
     }
     return {};
+}
+
+Import refusedImport(int line, const QString &reason)
+{
+    Import result;
+    result.error = FormatError{line, reason};
+    return result;
+}
+
+Export refusedExport(int line, const QString &reason)
+{
+    Export result;
+    result.error = FormatError{line, reason};
+    return result;
 }
 
 QString quoted(const QString &text)
@@ -182,10 +194,9 @@ Import translate(const SourceMachine &machine)
         haltingEntered.insert(machine.start);
     const qsizetype count = qsizetype(machine.transitions.size()) + haltingEntered.size() * machine.symbols.size();
     if (count > maximumRules) {
-        Import refused;
-        refused.error = FormatError{0, QStringLiteral("la macchina tradotta ha %1 regole, e la tabella ne contiene al massimo %2")
-                                           .arg(count).arg(maximumRules)};
-        return refused;
+        return refusedImport(0, QStringLiteral("la macchina tradotta ha %1 regole, e la tabella ne contiene al massimo %2")
+                                    .arg(count)
+                                    .arg(maximumRules));
     }
 
     Import result;
@@ -212,9 +223,7 @@ Import translate(const SourceMachine &machine)
         const QString name = freeSymbol(symbol == machine.blank ? QStringLiteral("_") : QString(),
                                         [&](const QString &s) { return usedSymbols.contains(s); });
         if (name.isEmpty()) {
-            Import refused;
-            refused.error = FormatError{0, QStringLiteral("non resta un carattere libero per il simbolo %1").arg(quoted(storableText(symbol)))};
-            return refused;
+            return refusedImport(0, QStringLiteral("non resta un carattere libero per il simbolo %1").arg(quoted(storableText(symbol))));
         }
         usedSymbols.insert(name);
         symbolName.insert(symbol, name);
@@ -304,10 +313,9 @@ Import translate(const SourceMachine &machine)
                      .arg(quoted(stateName[h]));
     }
     if (lines.size() > maximumRules) {
-        Import refused;
-        refused.error = FormatError{0, QStringLiteral("la macchina tradotta ha %1 regole, e la tabella ne contiene al massimo %2")
-                                           .arg(lines.size()).arg(maximumRules)};
-        return refused;
+        return refusedImport(0, QStringLiteral("la macchina tradotta ha %1 regole, e la tabella ne contiene al massimo %2")
+                                    .arg(lines.size())
+                                    .arg(maximumRules));
     }
 
     // Below "fine": where the machine comes from and what changed.

@@ -59,6 +59,10 @@ QString uniqueName(QString name, const std::function<bool(const QString &)> &tak
 QString freeSymbol(const QString &preferred, const std::function<bool(const QString &)> &taken);
 // 'text', as messages quote names.
 QString quoted(const QString &text);
+// An import or an export refused for reason, at line of the file (0: the
+// file or the machine as a whole).
+Import refusedImport(int line, const QString &reason);
+Export refusedExport(int line, const QString &reason);
 
 // The reader's limit on a file: larger files are refused before parsing.
 constexpr qsizetype maximumFileBytes = 4 * 1024 * 1024;

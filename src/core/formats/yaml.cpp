@@ -181,7 +181,7 @@ public:
                 const YAML::Node key = entry->first;
                 QStringList reads;
                 if (key.IsSequence()) {
-                    for (const YAML::Node item : key)
+                    for (const auto &item : key)
                         reads << symbol(item, QStringLiteral("il simbolo letto"));
                 } else {
                     reads << symbol(key, QStringLiteral("il simbolo letto"));
@@ -262,13 +262,6 @@ private:
     int offset_;
 };
 
-Import refuse(int line, const QString &reason)
-{
-    Import result;
-    result.error = FormatError{line, reason};
-    return result;
-}
-
 // Parses bytes; a parse error becomes a refusal at its line.
 YAML::Node load(const std::string &bytes, int offset)
 {
@@ -286,9 +279,9 @@ YAML::Node load(const std::string &bytes, int offset)
 Import readYaml(const QByteArray &bytes, const ImportOptions &options)
 {
     if (bytes.size() > maximumFileBytes)
-        return refuse(0, QStringLiteral("il file e' troppo grande"));
+        return refusedImport(0, QStringLiteral("il file e' troppo grande"));
     if (bytes.contains('\0'))
-        return refuse(0, QStringLiteral("il file non e' un testo"));
+        return refusedImport(0, QStringLiteral("il file non e' un testo"));
     try {
         YAML::Node root = load(bytes.toStdString(), 0);
         int offset = 0;
@@ -310,20 +303,13 @@ Import readYaml(const QByteArray &bytes, const ImportOptions &options)
         Reader reader(offset);
         return translate(reader.read(root, options));
     } catch (const Refusal &refusal) {
-        return refuse(refusal.line, refusal.reason);
+        return refusedImport(refusal.line, refusal.reason);
     } catch (const YAML::Exception &) {
-        return refuse(0, QStringLiteral("il testo non e' YAML valido"));
+        return refusedImport(0, QStringLiteral("il testo non e' YAML valido"));
     }
 }
 
 namespace {
-
-Export refuseExport(int line, const QString &reason)
-{
-    Export result;
-    result.error = FormatError{line, reason};
-    return result;
-}
 
 std::string utf8(const QString &text)
 {
@@ -336,7 +322,7 @@ Export writeYaml(const ExportSource &source)
 {
     TableRules table = cutTable(source.table);
     if (table.error)
-        return refuseExport(table.error->line, table.error->reason);
+        return refusedExport(table.error->line, table.error->reason);
     const TapeStretch stretch = tapeStretch(source);
     Export result;
 
@@ -348,21 +334,21 @@ Export writeYaml(const ExportSource &source)
     for (const TableRule &rule : table.rules) {
         for (const QString &s : {rule.legge, rule.scrive}) {
             if (s.size() != 1 && s != stretch.fill)
-                return refuseExport(rule.line, QStringLiteral("il simbolo %1 non e' di un solo carattere, come turingmachine.io vuole").arg(quoted(s)));
+                return refusedExport(rule.line, QStringLiteral("il simbolo %1 non e' di un solo carattere, come turingmachine.io vuole").arg(quoted(s)));
             used.insert(s);
         }
         if (!rule.stop() && rule.va != QStringLiteral("d") && rule.va != QStringLiteral("s") && !halts.contains(rule.S1))
-            return refuseExport(rule.line, QStringLiteral("la mossa %1 lascia ferma la testina, e turingmachine.io non ha "
+            return refusedExport(rule.line, QStringLiteral("la mossa %1 lascia ferma la testina, e turingmachine.io non ha "
                                                           "questa mossa").arg(quoted(rule.va)));
     }
     for (qsizetype i = 0; i < stretch.cells.size(); ++i) {
         const QString &s = stretch.cells[i];
         if (s.size() != 1 && s != stretch.fill)
-            return refuseExport(0, QStringLiteral("la cella %1 del nastro contiene %2, non un solo carattere")
+            return refusedExport(0, QStringLiteral("la cella %1 del nastro contiene %2, non un solo carattere")
                                        .arg(stretch.firstCell + i).arg(quoted(s)));
         used.insert(s);
         if (i < stretch.head)
-            return refuseExport(0, QStringLiteral("la cella %1, a sinistra della testina, non e' bianca: turingmachine.io "
+            return refusedExport(0, QStringLiteral("la cella %1, a sinistra della testina, non e' bianca: turingmachine.io "
                                                   "comincia con la testina sul primo simbolo scritto").arg(stretch.firstCell + i));
     }
     if (blank.size() != 1) {
@@ -436,7 +422,7 @@ Export writeYaml(const ExportSource &source)
     }
     out << YAML::EndMap << YAML::EndMap;
     if (!out.good())
-        return refuseExport(0, QStringLiteral("la macchina non si puo' scrivere in YAML"));
+        return refusedExport(0, QStringLiteral("la macchina non si puo' scrivere in YAML"));
     result.bytes = QByteArray(out.c_str()) + '\n';
     return result;
 }
