@@ -8,7 +8,7 @@
 //
 //   bench_press [presses]        (default 41; run by bench/press.sh)
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "mainwindow.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // 255-rule table whose matching rule is the last one, and the press of the
 // block-moving example. Prints the median over many presses.
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // position box's number into a cell index. The input is the text of the
 // three position boxes, separated by "|" (one text serves all three).
 
-#include "app/failure.h"
-#include "app/numbers.h"
+#include "base/failure.h"
+#include "base/numbers.h"
 #include "harness.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "output.h"
 
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "machine/sametext.h"
 #include "outcomes.h"
 #include "files/safefile.h"

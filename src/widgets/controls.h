@@ -1,8 +1,8 @@
 // The window's own control kinds: image controls, shapes, the picture view, the form surface and its lines.
 #pragma once
 
-#include "app/colour.h"
-#include "app/picturebox.h"
+#include "base/colour.h"
+#include "base/picturebox.h"
 #include "picturerenderer.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "diagramwindow.h"
 
-#include "app/ui.h"
+#include "base/ui.h"
 #include "diagrampainter.h"
 #include "pictures/imagefile.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/actions.h"
-#include "app/colour.h"
+#include "base/colour.h"
 #include "controls.h"
 #include "twips.h"
 

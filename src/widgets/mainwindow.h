@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/actions.h"
-#include "app/failure.h"
+#include "base/failure.h"
 #include "app/form1.h"
 #include "appsetup.h"
 #include "qtui.h"

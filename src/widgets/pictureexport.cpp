@@ -1,7 +1,7 @@
 #include "pictureexport.h"
 
-#include "app/picturebox.h"
-#include "app/ui.h"
+#include "base/picturebox.h"
+#include "base/ui.h"
 #include "export.h"
 #include "picturerenderer.h"
 #include "pictures/imagefile.h"

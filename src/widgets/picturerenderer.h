@@ -1,7 +1,7 @@
 // Paints the picture box Picture1 from the model's drawing list.
 #pragma once
 
-#include "app/picturebox.h"
+#include "base/picturebox.h"
 #include "twips.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The core's Ui on Qt Widgets: the real message, input and file boxes.
 #pragma once
 
-#include "app/ui.h"
+#include "base/ui.h"
 
 #include <functional>
 

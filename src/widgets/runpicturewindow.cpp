@@ -1,7 +1,7 @@
 #include "runpicturewindow.h"
 
 #include "app/form1.h"
-#include "app/ui.h"
+#include "base/ui.h"
 #include "export.h"
 #include "pictures/imagefile.h"
 #include "runimage.h"

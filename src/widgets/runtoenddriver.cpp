@@ -1,7 +1,7 @@
 // Drives a run to the end from the window: a slice of the run at each timer tick, the window shown between.
 #include "mainwindow.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 #include <QKeySequence>
 #include <QShortcut>

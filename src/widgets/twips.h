@@ -1,7 +1,7 @@
 // Twips to pixels and the model's colours to QColor: the one adapter between the two.
 #pragma once
 
-#include "app/colour.h"
+#include "base/colour.h"
 
 #include <QColor>
 #include <QPointF>

@@ -1,6 +1,6 @@
 // What the window shows of a run: the rule marks, the step log, the stops
 // at breakpoints and at the step limit, the run at speed and Ricomincia.
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "machinefixture.h"
 
 #include <QTest>

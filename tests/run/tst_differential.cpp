@@ -3,7 +3,7 @@
 // Form1::runPresses, and every box, cell and box shown must agree.
 
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fakeui.h"
 
 #include <QDir>

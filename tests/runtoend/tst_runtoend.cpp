@@ -1,5 +1,5 @@
 #include "app/actions.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "machinefixture.h"
 
 #include <QRandomGenerator>

@@ -5,7 +5,7 @@
 // and machines compared as values.
 
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fakeui.h"
 
 #include <QDir>

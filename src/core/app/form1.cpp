@@ -1,7 +1,7 @@
 #include "app/actions.h"
 #include "app/form1.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "status/connectionprobe.h"
 #include "windows/gradient.h"
 

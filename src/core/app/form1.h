@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/colour.h"
-#include "app/picturebox.h"
-#include "app/ui.h"
+#include "base/colour.h"
+#include "base/picturebox.h"
+#include "base/ui.h"
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
 #include "history/machinehistory.h"

@@ -1,6 +1,6 @@
 #include "diagram/layout.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>

@@ -1,7 +1,7 @@
 #include "diagram/statediagram.h"
 
-#include "app/failure.h"
-#include "app/numbers.h"
+#include "base/failure.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/picturebox.h"
+#include "base/picturebox.h"
 #include "machine/ruletable.h"
 
 namespace zelvo {

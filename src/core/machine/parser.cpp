@@ -1,4 +1,4 @@
-#include "app/failure.h"
+#include "base/failure.h"
 #include "app/form1.h"
 #include "files/ansitext.h"
 #include "files/safefile.h"

@@ -1,8 +1,8 @@
-#include "app/failure.h"
+#include "base/failure.h"
 #include "app/actions.h"
 #include "app/form1.h"
 #include "runtoend/runtoend.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "machine/stepper.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "pictures/imagefile.h"
 
-#include "app/ui.h"
+#include "base/ui.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
 #include "pictures/runpicture.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "app/form1.h"
 #include "machine/stepper.h"
 #include "tape/tape.h"

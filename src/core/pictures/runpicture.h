@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/colour.h"
+#include "base/colour.h"
 #include "machine/runoutcome.h"
 
 #include <QList>

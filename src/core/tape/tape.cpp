@@ -1,6 +1,6 @@
 #include "tape/tape.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "machine/sametext.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "app/failure.h"
+#include "base/failure.h"
 #include "app/form1.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "windows/gradient.h"
 
 namespace zelvo {

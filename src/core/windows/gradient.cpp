@@ -1,6 +1,6 @@
 #include "windows/gradient.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace zelvo {
 

@@ -1,4 +1,4 @@
-#include "app/picturebox.h"
+#include "base/picturebox.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/colour.h"
+#include "base/colour.h"
 
 #include <QList>
 #include <QPointF>
