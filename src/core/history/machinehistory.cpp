@@ -91,6 +91,7 @@ struct MachineHistory::Record {
     QString tableAfter;
     QString nameBefore;
     QString nameAfter;
+    StepLog::Change steps;            // what the change did to the "Passi" log
     std::size_t bytes = 0;            // estimated memory of the record
 
     bool altersNothing() const;
@@ -102,7 +103,7 @@ struct MachineHistory::Record {
 bool MachineHistory::Record::altersNothing() const
 {
     return cells.empty() && !wholeTape && changedSlots.empty() && totalBefore == totalAfter && !tableChanged
-           && before == after;
+           && before == after && steps.empty();
 }
 
 std::size_t MachineHistory::Record::measure() const
@@ -120,6 +121,7 @@ std::size_t MachineHistory::Record::measure() const
             total += textBytes(text);
     }
     total += textBytes(tableBefore) + textBytes(tableAfter) + textBytes(nameBefore) + textBytes(nameAfter);
+    total += steps.bytes();
     return total;
 }
 
@@ -271,6 +273,7 @@ void MachineHistory::begin(Form1 &form)
     if (depth_++ > 0 || !recording_)
         return;
     syncSeen(form);
+    form.stepLog.hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->totalBefore = seen_.ruleTotal;
@@ -304,6 +307,7 @@ bool MachineHistory::recordTyping(Form1 &form)
     seen_.boxes.state = state;
     seen_.boxes.cellBoxes = std::move(cellBoxes);
     ++depth_;
+    form.stepLog.hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->totalBefore = seen_.ruleTotal;
@@ -318,6 +322,7 @@ void MachineHistory::end(Form1 &form)
     if (depth_ == 0 || --depth_ > 0 || !recording_)
         return;
     const std::shared_ptr<Record> record = std::move(open_);
+    record->steps = form.stepLog.release();
     const std::vector<QString> &tape = form.tape.cells();
 
     // The cells written, as a list while they are few; a change that wrote
@@ -384,6 +389,10 @@ void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
     syncSeen(form);
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
+    if (forward)
+        form.stepLog.redo(record.steps);
+    else
+        form.stepLog.undo(record.steps);
     lookedAt(form);
 }
 
