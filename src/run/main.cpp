@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -170,6 +169,8 @@ QString loadProblem(const QString &program, const LoadOutcome &read)
 
 // The largest cases file read: far more than any class's cases.
 constexpr qint64 casesLimit = 16 << 20;
+// How long the reader of a named pipe given to --junit has to take the file.
+constexpr int junitPipeWaitMs = 10000;
 
 // The machine of one program file, ready to run on an input: a pair as
 // LOAD leaves it and the input written by EDIT, or with --da another
@@ -303,8 +304,10 @@ bool isOwnStream(const QString &path)
 
 // Writes the JUnit file of the grades: a regular file (or a new one) is
 // replaced as one step, as before; a terminal, a device such as /dev/null,
-// a pipe, or the run's own standard output is written into as it is; a
-// folder, a socket or a block device is refused and left alone.
+// or the run's own standard output is written into as it is; a named pipe
+// is written into without waiting for a reader that is not there; a
+// symbolic link (but the run's own streams), a folder, a socket or a block
+// device is refused and left alone.
 Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
 {
     const QByteArray xml = run::junitXml(grades);
@@ -312,10 +315,20 @@ Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
         say(QStringLiteral("impossibile scrivere il file JUnit ") + run::quoted(path) + QStringLiteral(": ") + why);
         return Exit::CannotSave;
     };
+    const bool own = isOwnStream(path);
     struct stat status {};
+    if (!own && ::lstat(pathBytes(path).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return failed(notRegularReason(status.st_mode));
     const bool there = ::stat(pathBytes(path).constData(), &status) == 0;
+    if (there && S_ISFIFO(status.st_mode) && !own) {
+        // Grading is over: whoever reads the pipe has a few seconds to take
+        // the file.
+        if (FileProblem problem; !writeIntoPipe(path, xml, junitPipeWaitMs, &problem))
+            return failed(problem.reason);
+        return Exit::Finito;
+    }
     const bool inPlace = there && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)
-                                   || (S_ISREG(status.st_mode) && isOwnStream(path)));
+                                   || (S_ISREG(status.st_mode) && own));
     if (inPlace) {
         const int fd = ::open(pathBytes(path).constData(),
                               O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_APPEND : 0));
@@ -327,11 +340,8 @@ Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
             return failed(systemReason(errno));
         return ok ? Exit::Finito : failed(systemReason(error));
     }
-    if (there && !S_ISREG(status.st_mode))
-        return failed(notRegularReason(status.st_mode));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
-        return failed(file.errorString());
+    if (FileProblem problem; !replaceWhole(path, xml, &problem))
+        return failed(problem.reason);
     return Exit::Finito;
 }
 
