@@ -609,6 +609,10 @@ private slots:
         QTest::addColumn<QString>("reason");  // empty: the export goes through
         QTest::newRow("named pipe") << "fifo" << "e' una pipe con nome (FIFO), non un file normale";
         QTest::newRow("folder") << "folder" << "e' una cartella, non un file";
+        // In a folder others can write to, a link would choose the file
+        // written for them.
+        QTest::newRow("link to another file") << "link" << "e' un collegamento simbolico, non un file normale";
+        QTest::newRow("link that leads nowhere") << "dangling" << "e' un collegamento simbolico, non un file normale";
         QTest::newRow("old file replaced") << "file" << "";
     }
     void exportWritesOnlyRegularFiles()
@@ -621,8 +625,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (kind == "folder")
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("macchina.txt")));
+        else if (kind == "link" || kind == "dangling")
+            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("altro.txt"))).constData(),
+                               QFile::encodeName(path).constData()), 0);
         else
             writeFile(dir, QStringLiteral("macchina.txt"), "vecchio");
+        if (kind == "link")
+            writeFile(dir, QStringLiteral("altro.txt"), "di un altro");
         Window window;
         QVERIFY(importMachine(window.form, Format::Morphett, writeFile(dir, QStringLiteral("in.txt"), morphettIncrement.toUtf8())).ok());
         const ExportOutcome outcome = exportMachine(window.form, Format::Morphett, path);
@@ -636,8 +645,18 @@ private slots:
         }
         QVERIFY(!outcome.ok());
         QCOMPARE(window.form.Text5, QStringLiteral("Esportazione non riuscita: macchina.txt: ") + reason);
-        QCOMPARE(QFileInfo(path).isFile(), false);
+        QCOMPARE(QFileInfo(path).isFile(), kind == "link");
         QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == "link" || kind == "dangling");
+        // The link's target is neither replaced nor made.
+        QFile target(dir.filePath(QStringLiteral("altro.txt")));
+        QCOMPARE(target.exists(), kind == "link");
+        if (kind == "link") {
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("di un altro"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+                 kind == "link" ? 3 : 2);
     }
 
     void importOpensOnlyRegularFiles_data()

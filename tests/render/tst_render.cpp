@@ -224,6 +224,10 @@ void TestRender::badPaths_data()
     QTest::newRow("png over a folder") << "folder" << ": e' una cartella, non un file";
     // Replacing the pipe would leave whoever reads it waiting for nothing.
     QTest::newRow("svg over a named pipe") << "pipe.svg" << ": e' una pipe con nome (FIFO), non un file normale";
+    // A link would let whoever made it choose the file written.
+    QTest::newRow("png over a link to a file") << "link.png" << ": e' un collegamento simbolico, non un file normale";
+    QTest::newRow("svg over a link that leads nowhere") << "dangling.svg"
+                                                        << ": e' un collegamento simbolico, non un file normale";
 }
 
 void TestRender::badPaths()
@@ -233,10 +237,21 @@ void TestRender::badPaths()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.svg"))).constData(), 0600), 0);
+    QFile target(dir.filePath(QStringLiteral("target")));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    QCOMPARE(target.write("di un altro"), 11);
+    target.close();
+    QCOMPARE(::symlink("target", QFile::encodeName(dir.filePath(QStringLiteral("link.png"))).constData()), 0);
+    QCOMPARE(::symlink("nowhere", QFile::encodeName(dir.filePath(QStringLiteral("dangling.svg"))).constData()), 0);
     const QString path = dir.filePath(name);
     const LaidOutDiagram d = layOutTable(namedStates);
     QCOMPARE(saveDiagram(path, d, d.shapes), QStringLiteral("Impossibile scrivere il file ") + path + why);
-    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).isFile(), name == "link.png");
+    // Nothing written through a link: its target keeps its bytes, and the
+    // missing one is not made.
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("di un altro"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
 }
 
 QTEST_MAIN(TestRender)
