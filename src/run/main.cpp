@@ -4,8 +4,9 @@
 #include "app/form1.h"
 #include "formats/importexport.h"
 #include "files/safefile.h"
-#include "headlessui.h"
+#include "base/headlessui.h"
 #include "grading.h"
+#include "grading/caserun.h"
 #include "machine/runoutcome.h"
 #include "options.h"
 #include "outcomes.h"
@@ -136,14 +137,6 @@ LoadOutcome loadProgram(Form1 &form, const QString &program, const run::Start &s
     return read;
 }
 
-// The input tape: ERASE with the blank, then EDIT with the input.
-void writeInput(Form1 &form, const QString &blank, const QString &input)
-{
-    form.Text8 = blank;
-    form.Command8_Click();
-    form.editTape(input);
-}
-
 // Why a program could not be loaded, in a line that names the file.
 QString loadProblem(const QString &program, const LoadOutcome &read)
 {
@@ -185,7 +178,7 @@ constexpr int junitPipeWaitMs = 10000;
 // since the input is part of what the translation sees.
 class Program {
 public:
-    Program(const run::Options &options, const QString &path, run::HeadlessUi &ui, const Environment &environment)
+    Program(const run::Options &options, const QString &path, HeadlessUi &ui, const Environment &environment)
         : options_(options), path_(path), ui_(ui), loaded_(ui, environment)
     {
         if (!options.from)
@@ -212,7 +205,7 @@ public:
         Form1 form = loaded_;
         if (!options_.from) {
             if (input)
-                writeInput(form, options_.blank, *input);
+                grading::writeInput(form, options_.blank, *input);
             return form;
         }
         form.Form_Load();
@@ -244,7 +237,7 @@ public:
 private:
     const run::Options &options_;
     QString path_;
-    run::HeadlessUi &ui_;
+    HeadlessUi &ui_;
     Form1 loaded_;
     LoadOutcome read_;
     QString blank_;
@@ -366,13 +359,13 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         grade.cases = int(cases.size());
         print(QStringLiteral("macchina ") + run::quoted(program));
 
-        run::HeadlessUi ui;
+        HeadlessUi ui;
         Program loaded(options, program, ui, environment);
         grade.unreadable = loaded.unreadable(false);
         if (!grade.unreadable.isEmpty()) {
             say(grade.unreadable);
             for (const run::Case &c : cases)
-                grade.results.append({c, std::nullopt, QString(), false});
+                grade.results.append(grading::notRun(c));
             status = run::worse(status, Exit::Unreadable);
         } else {
             for (const run::Case &c : cases) {
@@ -381,14 +374,15 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
                 if (!form) {
                     // The input makes a machine that cannot be translated.
                     say(QStringLiteral("riga ") + QString::number(c.line) + QStringLiteral(": ") + why);
-                    grade.results.append({c, std::nullopt, QString(), false});
+                    grade.results.append(grading::notRun(c));
                     status = run::worse(status, Exit::CaseWrong);
                     continue;
                 }
-                const RunOutcome result = form->runPresses(options.presses(), runOptions);
-                const run::Report report = run::makeReport(*form, result, loaded.blank());
-                const run::CaseResult judged = run::judge(c, report);
+                const grading::CaseRun ran =
+                    grading::runCase(*form, c, options.presses(), runOptions, loaded.blank());
+                const run::CaseResult &judged = ran.judged;
                 print(run::caseLine(judged));
+                const RunOutcome &result = ran.result;
                 if (result.end == RunEnd::TapeTooLong)
                     say(QStringLiteral("macchina ") + run::quoted(program) + QStringLiteral(", riga ")
                         + QString::number(c.line) + QStringLiteral(": ")
@@ -420,7 +414,7 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
                 const RunOptions &runOptions)
 {
     const QString &program = options.programs.first();
-    run::HeadlessUi ui;
+    HeadlessUi ui;
     Program loaded(options, program, ui, environment);
     if (const QString why = loaded.unreadable(options.inputs.isEmpty()); !why.isEmpty()) {
         say(why);
