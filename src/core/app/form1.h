@@ -141,6 +141,8 @@ public:
     void HScroll2_Change(int value);
     void Command2_Click();           // EXIT
     void final_Click();              // menu Fine
+    QString savedTable;              // the rule table as last loaded or saved (empty at start-up)
+    bool tableUnsaved() const;       // the table differs from it: EXIT asks once more
 
     // ---- Tape window ---------------------------------------------------------
     void RefreshTapeWindow();        // cells to boxes; throws Failure outside the tape

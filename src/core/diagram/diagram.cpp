@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "base/failure.h"
 #include "app/form1.h"
 #include "diagram/statediagram.h"
@@ -10,6 +11,8 @@ namespace zelvo {
 // the figure already drawn).
 void Form1::Command6_Click()
 {
+    if (!allowed(*this, Action::Diagram))
+        return;
     Picture1.picture = PictureBox::Picture::None;
     try {
         Text5.clear();

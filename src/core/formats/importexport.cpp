@@ -191,11 +191,15 @@ Format chosenFormat(const QString &path, int filter, bool save)
 
 void Form1::Importa_Click()
 {
+    if (!allowed(*this, Action::Import))
+        return;
     importClick(*this);
 }
 
 void Form1::Esporta_Click()
 {
+    if (!allowed(*this, Action::Export))
+        return;
     exportClick(*this);
 }
 
