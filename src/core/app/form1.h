@@ -225,6 +225,10 @@ public:
     bool runAtSpeedStep();           // one step of it; false once the run is over
     bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
     bool canRestart() const;         // Ricomincia has a start to go back to
+    // The tape and head Ricomincia goes back to; the tape and head as they
+    // are when no run has begun since another change.
+    const std::vector<QString> &startTape() const;
+    qint64 startHead() const;
     void Ricomincia_Click();         // the machine as before the first RUN since another change
 
     // ---- Status strip and auxiliary windows ------------------------------------
@@ -245,6 +249,7 @@ private:
     void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
     void noteRunStart();             // a run begins: the start Ricomincia goes back to, if new
     void noteRunEnd();               // a run ended: what the next run compares with
+    bool atRestartPoint() const;     // the machine is as the last run left it
     // A RUN press, for Ricomincia and pressUnderWay(); a press handled while
     // another yields counts as the outer one.
     class RunScope {
