@@ -7,10 +7,12 @@
 //   bench_hostile SHAPE      one shape (what the first form runs)
 #include "app/form1.h"
 #include "formats/translation.h"
+#include "../tests/support/fakeui.h"
 #include "../tests/support/hostilemachines.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,18 +28,6 @@ using namespace zelvo;
 using namespace zelvo::test;
 
 namespace {
-
-// Answers the file dialog with one path.
-class BenchUi : public Ui {
-public:
-    Reply messageBox(const QString &, const QString &, Buttons) override { return Reply::Ok; }
-    QString inputBox(const QString &, const QString &, const QString &, int, int) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return path; }
-    QString saveFileName(const QString &, const QString &) override { return path; }
-    void doEvents() override {}
-    void quit() override {}
-    QString path;
-};
 
 struct Shape {
     const char *name;
@@ -80,13 +70,13 @@ int runShape(const Shape &shape)
             return 1;
     }
     const qint64 bytes = QFileInfo(path).size();
-    BenchUi ui;
-    ui.path = path;
+    FakeUi ui;
     Form1 form(ui);
     form.Form_Load();
     const long before = peakKib();
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
+        ui.openAnswers = {path};
         const auto start = std::chrono::steady_clock::now();
         form.Importa_Click();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
