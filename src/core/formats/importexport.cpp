@@ -97,6 +97,7 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
     form.Text3 = fileName(path);
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
+    form.stepLog.restart();
     form.tape.fill(import.blank);
     for (qsizetype i = 0; i < import.tape.size(); ++i)
         form.tape.set(head - import.head + i, import.tape[i]);
