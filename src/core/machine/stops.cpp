@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
 
@@ -68,6 +69,15 @@ void Form1::Passialsecondo_Click()
 void Form1::Passi_Click()
 {
     stepsWindowShown = true;
+}
+
+// "Segui l'esecuzione": the rule table keeps the marked rules in view
+// during a run, or stays where the user scrolled it.
+void Form1::Segui_Click()
+{
+    if (!allowed(*this, Action::Follow))
+        return;
+    followRun = !followRun;
 }
 
 } // namespace zelvo
