@@ -19,10 +19,11 @@ class Form1;
 // the lines mark the rule that fired last and the one that fires next (a
 // band of a third colour when they are the same line); while the model's
 // followRun is on, the box scrolls to keep them in view. A short pause
-// after each edit, the check's marks underline the lines it finds wrong,
-// with the reason as the line's tooltip; while bands are shown, the
-// tooltip also says what their colours mean. None of it touches the text
-// or its colours.
+// after each edit, the check's marks underline the lines it finds wrong
+// and stand in the margin (so an empty line shows its mark too), with the
+// reason as the line's tooltip; the lines below a line that ends the table
+// early are greyed. While bands are shown, the tooltip also says what
+// their colours mean. None of it touches the text or its colours.
 class RuleTableEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -45,6 +46,14 @@ public:
     // What is shown now, for tests.
     RuleMarks shownMarks() const { return marks_; }
     const QList<TableMark> &checkMarks() const { return checks_; }
+    // The first line shown greyed as not read, after a line that ends the
+    // table early; 0 none.
+    int unreadShown() const { return unread_; }
+    // The reason shown at the faulty line after a RUN refused the table.
+    const QString &faultShown() const { return faultShown_; }
+    // The colours of the check's mark in the margin.
+    static QColor errorColour();
+    static QColor warningColour();
     QWidget *margin() const { return margin_; }
     // The line (from 1) whose text stands at a point of the viewport; 0 none.
     int lineAt(int y) const;
@@ -68,6 +77,7 @@ protected:
 private:
     void updateSelections();
     void keepInView(const RuleMarks &marks);   // scrolls the marked lines into view
+    void showFault();
     QRect lineRect(int line) const;   // a line's band in the viewport; empty when there is no such line
 
     Form1 *form_ = nullptr;
@@ -78,6 +88,9 @@ private:
     QString marksTable_;           // the table text they were shown for
     QList<TableMark> checks_;      // the check's marks shown
     QString checkedText_;          // the text they are for
+    int unread_ = 0;               // the first line greyed as not read; 0 none
+    quint64 faultSerial_ = 0;      // the last refusal of the table shown
+    QString faultShown_;
     std::set<int> dots_;           // the breakpoints shown
     bool marksShown_ = true;
 };

@@ -68,6 +68,8 @@ void Form1::Passialsecondo_Click()
 
 void Form1::Passi_Click()
 {
+    if (!allowed(*this, Action::Steps))
+        return;
     stepsWindowShown = true;
 }
 
@@ -78,6 +80,16 @@ void Form1::Segui_Click()
     if (!allowed(*this, Action::Follow))
         return;
     followRun = !followRun;
+}
+
+// "Svuota" in the "Passi" window: a new log. It is a change of its own, so
+// that Annulla brings the rows back.
+void Form1::PassiSvuota_Click()
+{
+    if (!allowed(*this, Action::Steps))
+        return;
+    const MachineChange change(*this);
+    stepLog.restart();
 }
 
 } // namespace zelvo
