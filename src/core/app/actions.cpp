@@ -53,6 +53,9 @@ bool allowed(const Form1 &form, Action action)
     case Action::TypeOther:
     case Action::Manual:
     case Action::Author:
+    case Action::DiagramWindow:
+    case Action::RunPicture:
+    case Action::ExportPicture:
         return true;
     }
     return false;

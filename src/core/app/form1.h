@@ -233,6 +233,16 @@ public:
     qint64 startHead() const;
     void Ricomincia_Click();         // the machine as before the first RUN since another change
 
+    // ---- Picture windows ------------------------------------------------------
+    // Each grows when its menu item asks the window to act: show the
+    // Diagramma or the Storia del nastro, or export the diagram box.
+    quint64 diagramAsked = 0;
+    quint64 runPictureAsked = 0;
+    quint64 pictureExportAsked = 0;
+    void Diagramma_Click();          // "Diagramma"
+    void StoriaNastro_Click();       // "Storia del nastro…"
+    void EsportaImmagine_Click();    // "Esporta immagine…": draws what CALCOLA draws when the box is empty
+
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();
     void Man_Click();                // MANUALE
