@@ -1,5 +1,5 @@
 // Importa... of machine files made to cost their reader all they can, each
-// as large as the readers take (4 MiB): the time of the whole press (read,
+// as large as the readers take (4 MiB, YAML 1 MiB): the time of the whole press (read,
 // parse, translate, the window's boxes) and the process's peak memory.
 // Each shape runs in a process of its own, so that its peak is its own.
 //
@@ -34,6 +34,7 @@ struct Shape {
     const char *suffix;
     std::function<QByteArray(qsizetype)> make;
     qsizetype count;  // 0: as many as fit in the size limit
+    qsizetype limit = formats::maximumFileBytes;  // the reader's size limit
 };
 
 const std::vector<Shape> &shapes()
@@ -44,8 +45,10 @@ const std::vector<Shape> &shapes()
         {"jff-one-name", "jff", [](qsizetype n) { return jffStatesOfOneName(n, false); }, 0},
         {"jff-one-name-1020", "jff", [](qsizetype n) { return jffStatesOfOneName(n, false); },
          formats::maximumSourceStates},
-        {"yaml-synonyms", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 0},
+        {"yaml-synonyms", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 0, formats::maximumYamlBytes},
         {"yaml-synonyms-4000", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 4000},
+        {"yaml-long-input", "yaml", [](qsizetype n) { return yamlLongInput(n); }, 0, formats::maximumYamlBytes},
+        {"morphett-long-input", "txt", [](qsizetype n) { return morphettLongInput(n); }, 0},
         {"morphett-distinct-states", "txt", [](qsizetype n) { return morphettDistinctStates(n); }, 0},
         {"morphett-one-rule", "txt", [](qsizetype n) { return morphettOneRuleRepeated(n); }, 0},
     };
@@ -61,7 +64,7 @@ long peakKib()
 
 int runShape(const Shape &shape)
 {
-    const qsizetype count = shape.count > 0 ? shape.count : countForSize(shape.make, formats::maximumFileBytes);
+    const qsizetype count = shape.count > 0 ? shape.count : countForSize(shape.make, shape.limit);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("macchina.") + QLatin1String(shape.suffix));
     {
