@@ -144,10 +144,14 @@ bool CasesModel::setData(const QModelIndex &index, const QVariant &value, int ro
     default:
         return false;
     }
-    bool changed = false;
+    // Only the cases change: the main window has nothing to show again,
+    // and showing it inside the editor's commit would take the focus away.
     const int row = index.row();
-    forward_([&] { changed = form_.setCase(row, c); });
-    return changed;
+    if (!form_.setCase(row, c))
+        return false;
+    shown_ = form_.prove.revision;
+    emit dataChanged(this->index(row, 0), this->index(row, Columns - 1));
+    return true;
 }
 
 void CasesModel::refresh()
