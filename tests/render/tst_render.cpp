@@ -90,6 +90,8 @@ private slots:
     void runPictureFile();
     void badPaths_data();
     void badPaths();
+    void svgIsWellFormedXml_data();
+    void svgIsWellFormedXml();
 };
 
 void TestRender::svgHoldsTheDisplayList_data()
@@ -252,6 +254,41 @@ void TestRender::badPaths()
     QVERIFY(target.open(QIODevice::ReadOnly));
     QCOMPARE(target.readAll(), QByteArray("di un altro"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+}
+
+// State names with characters XML 1.0 has no place for, or that mean
+// something in it: the SVG still parses to its end, each control character
+// shown as U+FFFD and every other character as it is.
+void TestRender::svgIsWellFormedXml_data()
+{
+    QTest::addColumn<QString>("name");      // of the second state
+    QTest::addColumn<QString>("expected");  // its text in the file
+    QTest::newRow("bell and start of heading") << QStringLiteral("x\x01y\x07") << QStringLiteral("x\uFFFDy\uFFFD");
+    QTest::newRow("escape and form feed") << QStringLiteral("\x1b[1m\x0c") << QStringLiteral("\uFFFD[1m\uFFFD");
+    QTest::newRow("non-characters U+FFFE and U+FFFF") << QStringLiteral("a\uFFFE\uFFFF") << QStringLiteral("a\uFFFD\uFFFD");
+    QTest::newRow("markup characters") << QStringLiteral("<&>\"'") << QStringLiteral("<&>\"'");
+}
+
+void TestRender::svgIsWellFormedXml()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const LaidOutDiagram d = layOutTable(table({"a,0,1,d," + name, name + ",1,1,s,a", name + ",0,0,stop", "fine"}));
+    QCOMPARE(d.status, LaidOutDiagram::Status::Drawn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.svg"));
+    QCOMPARE(saveDiagram(path, d, d.shapes), QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"text")
+            texts.append(xml.readElementText());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(texts.contains(expected), qPrintable(texts.join(u'|')));
 }
 
 QTEST_MAIN(TestRender)
