@@ -26,6 +26,14 @@ grading::CaseSettings caseSettings(qint64 stepLimit)
     return settings;
 }
 
+// What opening or saving the cases did, said on the window's line too.
+CasesOutcome tell(Prove &prove, const QString &message, bool ok)
+{
+    prove.message = message;
+    ++prove.revision;
+    return {ok, message};
+}
+
 } // namespace
 
 void Form1::Prove_Click()
@@ -79,15 +87,9 @@ void Form1::ApriCasi_Click()
 
 CasesOutcome Form1::openCases(const QString &path)
 {
-    CasesOutcome outcome;
     if (!allowed(*this, Action::OpenCases))
-        return outcome;
-    const auto said = [&](const QString &message) {
-        outcome.message = message;
-        prove.message = message;
-        ++prove.revision;
-        return outcome;
-    };
+        return {};
+    const auto said = [this](const QString &message, bool ok = false) { return tell(prove, message, ok); };
     FileProblem problem;
     const std::optional<QByteArray> bytes = readRegular(path, casesLimit, Links::Follow, &problem);
     if (!bytes)
@@ -101,8 +103,7 @@ CasesOutcome Form1::openCases(const QString &path)
     for (const grading::Case &c : read.cases)
         prove.rows.append({c, std::nullopt});
     prove.path = path;
-    outcome.ok = true;
-    return said(QString::number(read.cases.size()) + QStringLiteral(" casi letti da ") + grading::quoted(path));
+    return said(QString::number(read.cases.size()) + QStringLiteral(" casi letti da ") + grading::quoted(path), true);
 }
 
 void Form1::SalvaCasi_Click()
@@ -122,15 +123,9 @@ void Form1::SalvaCasi_Click()
 
 CasesOutcome Form1::saveCases(const QString &path)
 {
-    CasesOutcome outcome;
     if (!allowed(*this, Action::SaveCases))
-        return outcome;
-    const auto said = [&](const QString &message) {
-        outcome.message = message;
-        prove.message = message;
-        ++prove.revision;
-        return outcome;
-    };
+        return {};
+    const auto said = [this](const QString &message, bool ok = false) { return tell(prove, message, ok); };
     QList<grading::Case> cases;
     for (const Prove::Row &row : std::as_const(prove.rows))
         cases.append(row.expected);
@@ -142,8 +137,7 @@ CasesOutcome Form1::saveCases(const QString &path)
         return said(QStringLiteral("Salvataggio dei casi in ") + grading::quoted(path)
                     + QStringLiteral(" non riuscito: ") + problem.reason);
     prove.path = path;
-    outcome.ok = true;
-    return said(QString::number(cases.size()) + QStringLiteral(" casi salvati in ") + grading::quoted(path));
+    return said(QString::number(cases.size()) + QStringLiteral(" casi salvati in ") + grading::quoted(path), true);
 }
 
 bool Form1::runCases(std::function<void()> news)
