@@ -220,6 +220,8 @@ public:
     void Passialsecondo_Click();     // asks for the speed of the run at speed
     bool stepsWindowShown = false;   // the "Passi" window is open
     void Passi_Click();              // opens the "Passi" window
+    bool followRun = true;           // the rule table scrolls to keep the marked rules in view
+    void Segui_Click();              // "Segui l'esecuzione": followRun on or off
     void PassiSvuota_Click();        // "Svuota" in the "Passi" window: a new log
     bool runAtSpeedStep();           // one step of it; false once the run is over
     bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
