@@ -34,6 +34,7 @@ public:
     QList<QString> dialogFilters;   // filter descriptions the dialogs were given
     QList<QStringList> questions;   // the answers offered by each question, in order
     QList<int> questionAnswers;     // answers to questions (the default, 0, when empty)
+    QList<QString> proposedNames;   // the names the dialogs of a file beside the machine proposed
     int doEventsCount = 0;          // yields to pending events
     bool quitCalled = false;        // the program was ended
     std::function<void()> onDoEvents; // runs inside a yield, as a pending event would
@@ -63,6 +64,11 @@ public:
     {
         dialogFilters.append(filter);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed) override
+    {
+        proposedNames.append(proposed);
+        return save ? saveFileName(filter, pattern) : openFileName(filter, pattern);
     }
     void doEvents() override
     {

@@ -47,6 +47,13 @@ enum class Action {
     DiagramWindow,  // menu "Diagramma": the window of the laid-out diagram
     RunPicture,     // menu "Storia del nastro…": the window of the run picture
     ExportPicture,  // menu "Esporta immagine…": the diagram box as PNG or SVG
+    Prove,          // menu "Prove…": the Prove window
+    EditCases,      // the Prove window: a case added, changed or removed
+    OpenCases,      // the Prove window: "Apri casi…"
+    SaveCases,      // the Prove window: "Salva casi…"
+    RunCases,       // the Prove window: "Esegui tutte"
+    StopCases,      // the Prove window: "Ferma", while its run goes on
+    PutCase,        // the Prove window: a case's input on the tape (double click, Enter)
     Manual,         // menu MANUALE
     Author,         // menu AUTORE
 };
