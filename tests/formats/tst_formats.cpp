@@ -356,6 +356,29 @@ const QByteArray jffStuck = QByteArrayLiteral(
     "<transition><from>1</from><to>0</to><read>0</read><write>~</write><move>R</move></transition>\n"
     "</structure>\n");
 
+// jffAdd as JFLAP 6 saves it: every state a <block> whose inner machine,
+// the element its <tag> names, is empty.
+const QByteArray jffAddBlocks = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><!--Created with JFLAP 6.4.-->\n"
+    "<structure>\n"
+    "  <type>turing</type>\n"
+    "  <automaton>\n"
+    "    <block id=\"0\" name=\"q0\"><tag>Machine0</tag><x>50.0</x><y>50.0</y><initial/></block>\n"
+    "    <block id=\"1\" name=\"q1\"><tag>Machine1</tag><x>150.0</x><y>50.0</y></block>\n"
+    "    <block id=\"2\" name=\"q2\"><tag>Machine2</tag><x>250.0</x><y>50.0</y></block>\n"
+    "    <block id=\"3\" name=\"q3\"><tag>Machine3</tag><x>350.0</x><y>50.0</y><final/></block>\n"
+    "    <transition><from>0</from><to>0</to><read>1</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>0</from><to>1</to><read>+</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>1</to><read>1</read><write>~</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>2</to><read/><write/><move>L</move></transition>\n"
+    "    <transition><from>2</from><to>3</to><read>~</read><write/><move>S</move></transition>\n"
+    "    <Machine0/>\n"
+    "    <Machine1/>\n"
+    "    <Machine2></Machine2>\n"
+    "    <Machine3/>\n"
+    "  </automaton>\n"
+    "</structure>\n");
+
 // ---- The program's run -------------------------------------------------------------
 
 struct Window {
@@ -500,6 +523,65 @@ private slots:
         const QStringList below = import.table.split(QStringLiteral("\r\nfine\r\n")).value(1).split(QStringLiteral("\r\n"));
         QCOMPARE(below.value(0), QStringLiteral("Importata da inc.txt (testo del simulatore di Morphett)."));
         QVERIFY(below.contains(QStringLiteral("Rinominato: stato '0' -> '1' (stato iniziale).")));
+    }
+
+    // Morphett's simulator finds its input mark anywhere in a comment, with
+    // or without the colon; the first mark of the file counts.
+    void morphettInputInComment_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("tape");
+        QTest::addColumn<qsizetype>("head");
+        const QString rules = QStringLiteral("0 1 1 r 0\n");
+        QTest::newRow("text before the mark") << rules + QStringLiteral("; This loads a tape. $INITIAL_TAPE: 110 01\n")
+                                              << QStringList{"1", "1", "0", "_", "0", "1"} << qsizetype(0);
+        QTest::newRow("no space, no blank") << QStringLiteral(";$INITIAL_TAPE:1001\n") + rules
+                                            << QStringList{"1", "0", "0", "1"} << qsizetype(0);
+        QTest::newRow("no colon") << QStringLiteral("; $INITIAL_TAPE 10*1\n") + rules
+                                  << QStringList{"1", "0", "1"} << qsizetype(2);
+        QTest::newRow("in the comment of a rule") << QStringLiteral("0 1 1 r 0 ; start here $INITIAL_TAPE: 11\n")
+                                                  << QStringList{"1", "1"} << qsizetype(0);
+        QTest::newRow("the first mark counts") << rules + QStringLiteral("; $INITIAL_TAPE: 1\n; $INITIAL_TAPE: 0\n")
+                                               << QStringList{"1"} << qsizetype(0);
+        QTest::newRow("a mark outside comments is a rule's part")
+            << QStringLiteral("0 1 1 r $INITIAL_TAPE\n") << QStringList{"_"} << qsizetype(0);
+    }
+    void morphettInputInComment()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, tape);
+        QFETCH(qsizetype, head);
+        const Import import = readMorphett(program, {});
+        QVERIFY2(import.ok(), qPrintable(import.error ? import.error->text() : QString()));
+        QCOMPARE(import.tape, tape);
+        QCOMPARE(import.head, head);
+    }
+
+    // Importa... and zelvo-run use the input of the file's comment when no
+    // other input is given.
+    void morphettInputReachesTheTape()
+    {
+        Window window;
+        const QString path = writeFile(dir_, QStringLiteral("hack.txt"),
+                                       QByteArrayLiteral("; A hack to load the tape: $INITIAL_TAPE: 1011\n"
+                                                         "0 1 1 r 0\n0 0 0 r 0\n0 _ _ * halt\n"));
+        QVERIFY(importMachine(window.form, Format::Morphett, path).ok());
+        const RunOutcome run = window.form.runPresses(100);
+        QCOMPARE(run.end, RunEnd::Finished);
+        QCOMPARE(run.steps, 5);
+    }
+
+    // A JFLAP 6 file, whose states are blocks with empty inner machines,
+    // reads as the same machine written with states.
+    void jffBlocksAsStates()
+    {
+        const ImportOptions options{QStringLiteral("11+1"), QString(), QStringLiteral("add.jff")};
+        const Import states = readJff(jffAdd, options);
+        const Import blocks = readJff(jffAddBlocks, options);
+        QVERIFY2(blocks.ok(), qPrintable(blocks.error ? blocks.error->text() : QString()));
+        QVERIFY(states.ok());
+        QCOMPARE(blocks.table, states.table);
+        QCOMPARE(blocks.tape, states.tape);
     }
 
     // The halt after a move: a state that writes back and stops.
@@ -827,8 +909,17 @@ private slots:
         QTest::newRow("jff: two tapes")
             << j << QByteArrayLiteral("<structure>\n<type>turing</type>\n<tapes>2</tapes>\n</structure>")
             << "riga 3: la macchina ha '2' nastri: si traduce solo una macchina a un nastro";
-        QTest::newRow("jff: building blocks")
-            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<block id=\"0\" name=\"b\"/>\n</automaton></structure>")
+        QTest::newRow("jff: a block holding a machine")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<block id=\"0\" name=\"b\"><tag>Machine0</tag><initial/></block>\n"
+                                      "<Machine0><structure><type>turing</type><automaton>\n<state id=\"0\"><initial/></state>\n"
+                                      "</automaton></structure></Machine0>\n</automaton></structure>")
+            << "riga 2: il blocco 'b' contiene una macchina (<Machine0>): si traduce solo una macchina fatta di stati";
+        QTest::newRow("jff: a block holding a machine, the machine first")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<M><block id=\"9\"/></M>\n"
+                                      "<block id=\"0\" name=\"b\"><tag>M</tag><initial/></block>\n</automaton></structure>")
+            << "riga 3: il blocco 'b' contiene una macchina (<M>): si traduce solo una macchina fatta di stati";
+        QTest::newRow("jff: a block inside a state")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<state id=\"0\"><block id=\"1\"/></state>\n</automaton></structure>")
             << "riga 2: la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati";
         QTest::newRow("jff: nondeterministic")
             << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<state id=\"0\"><initial/></state>\n"
