@@ -6,9 +6,8 @@
 #include "history/machinehistory.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <algorithm>
 
-#include "files/ansitext.h"
 #include "files/safefile.h"
 
 namespace zelvo {
@@ -34,14 +33,6 @@ QByteArray readFile(const QString &path, QString &reason)
     return *bytes;
 }
 
-// Morphett's files come from web pages: UTF-8, or else the old code page.
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? decodeAnsi(bytes) : text;
-}
-
 QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -58,10 +49,19 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
         form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
         return outcome;
     }
+    outcome = importText(form, format, fileName(path), bytes, options);
+    outcome.path = path;
+    return outcome;
+}
+
+ImportOutcome importText(Form1 &form, Format format, const QString &name, const QByteArray &bytes,
+                         formats::ImportOptions options)
+{
+    ImportOutcome outcome;
+    outcome.path = name;
     if (options.origin.isEmpty())
-        options.origin = fileName(path);
-    outcome.import = format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
-                                                : formats::readMachine(format, bytes, options);
+        options.origin = name;
+    outcome.import = formats::readMachine(format, bytes, options);
     const formats::Import &import = outcome.import;
     if (!import.ok()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
@@ -86,7 +86,7 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
     }
 
     const MachineChange change(form);
-    form.Text3 = fileName(path);
+    form.Text3 = name;
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
     form.tape.fill(import.blank);
@@ -136,43 +136,54 @@ ExportOutcome exportMachine(Form1 &form, Format format, const QString &path)
     return outcome;
 }
 
+namespace {
+
+QStringList filters(const std::vector<const formats::FormatDescriptor *> &formats)
+{
+    QStringList list;
+    for (const formats::FormatDescriptor *d : formats)
+        list << d->filter;
+    return list;
+}
+
+// The format of a chosen file: its name's ending when one of formats has
+// it, otherwise the one whose filter was selected in the dialog.
+Format chosenFormat(const QString &path, int filter, const std::vector<const formats::FormatDescriptor *> &formats)
+{
+    if (const std::optional<Format> bySuffix = formats::formatOfSuffix(path, formats))
+        return *bySuffix;
+    return formats.at(std::size_t(std::clamp<int>(filter, 0, int(formats.size()) - 1)))->format;
+}
+
+} // namespace
+
 QStringList importFilters()
 {
-    return {QStringLiteral("Testo del simulatore di Morphett (*.txt *.tm)"),
-            QStringLiteral("YAML di turingmachine.io (*.yaml *.yml)"),
-            QStringLiteral("JFLAP (*.jff)")};
+    return filters(formats::readableFormats());
 }
 
 QStringList exportFilters()
 {
-    return importFilters().mid(0, 2);
+    return filters(formats::writableFormats());
 }
 
 Format formatOfPath(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("jff"))
-        return Format::Jff;
-    if (suffix == QStringLiteral("yaml") || suffix == QStringLiteral("yml"))
-        return Format::Yaml;
-    return Format::Morphett;
+    return formats::formatOfSuffix(path, formats::readableFormats()).value_or(Format::Morphett);
 }
 
-namespace {
-
-// The format of a chosen file: its name's ending when it has a known one,
-// otherwise the filter selected in the dialog.
-Format chosenFormat(const QString &path, int filter, bool save)
+QStringList startChoices(const formats::Import &import)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QStringList known{QStringLiteral("txt"), QStringLiteral("tm"), QStringLiteral("yaml"), QStringLiteral("yml"),
-                            QStringLiteral("jff")};
-    if (known.contains(suffix) && !(save && suffix == QStringLiteral("jff")))
-        return formatOfPath(path);
-    return filter == 1 ? Format::Yaml : filter == 2 && !save ? Format::Jff : Format::Morphett;
+    if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
+        || import.ruleStates.contains(QStringLiteral("*")))
+        return {};
+    return import.ruleStates;
 }
 
-} // namespace
+QString stateList(const QStringList &states)
+{
+    return states.mid(0, 12).join(QStringLiteral(", ")) + (states.size() > 12 ? QStringLiteral(", ...") : QString());
+}
 
 void Form1::Importa_Click()
 {
@@ -191,21 +202,19 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> morphettStart(Form1 &form, const QString &path)
+std::optional<QString> askStart(Form1 &form, const QString &path)
 {
     QString reason;
     const QByteArray bytes = readFile(path, reason);
     if (!reason.isEmpty())
         return QString();
-    const formats::Import import = formats::readMorphett(decodeText(bytes));
-    if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
-        || import.ruleStates.contains(QStringLiteral("*")))
+    const QStringList choices = startChoices(formats::readMorphettBytes(bytes));
+    if (choices.isEmpty())
         return QString();
     const QString prompt = QStringLiteral("Il file non ha regole per lo stato 0, da cui il simulatore di Morphett "
                                           "comincia.\r\nDa quale stato comincia la macchina?\r\n(stati del file: %1)")
-                               .arg(import.ruleStates.mid(0, 12).join(QStringLiteral(", "))
-                                    + (import.ruleStates.size() > 12 ? QStringLiteral(", ...") : QString()));
-    const QString answer = form.ui().inputBox(prompt, QStringLiteral("Stato iniziale"), import.ruleStates.first(),
+                               .arg(stateList(choices));
+    const QString answer = form.ui().inputBox(prompt, QStringLiteral("Stato iniziale"), choices.first(),
                                               form.Left + 600, form.Top + 1200);
     if (answer.trimmed().isEmpty())
         return std::nullopt;
@@ -222,10 +231,10 @@ void importClick(Form1 &form)
     const QString path = form.ui().chooseFile(false, importFilters(), &filter);
     if (path.isEmpty())
         return;
-    const Format format = chosenFormat(path, filter, false);
+    const Format format = chosenFormat(path, filter, formats::readableFormats());
     formats::ImportOptions options;
-    if (format == Format::Morphett) {
-        const std::optional<QString> start = morphettStart(form, path);
+    if (formats::descriptor(format).startChosen) {
+        const std::optional<QString> start = askStart(form, path);
         if (!start)
             return;
         options.startState = *start;
@@ -241,9 +250,9 @@ void exportClick(Form1 &form)
     QString path = form.ui().chooseFile(true, exportFilters(), &filter);
     if (path.isEmpty())
         return;
-    const Format format = chosenFormat(path, filter, true);
+    const Format format = chosenFormat(path, filter, formats::writableFormats());
     if (QFileInfo(path).suffix().isEmpty())
-        path += format == Format::Yaml ? QStringLiteral(".yaml") : QStringLiteral(".txt");
+        path += u'.' + formats::descriptor(format).suffixes.first();
     exportMachine(form, format, path);
 }
 
