@@ -40,20 +40,6 @@ QString fileName(const QString &path)
 
 } // namespace
 
-ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
-{
-    ImportOutcome outcome;
-    outcome.path = path;
-    const QByteArray bytes = readFile(path, outcome.reason);
-    if (!outcome.reason.isEmpty()) {
-        form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
-        return outcome;
-    }
-    outcome = importText(form, format, fileName(path), bytes, options);
-    outcome.path = path;
-    return outcome;
-}
-
 ImportOutcome importText(Form1 &form, Format format, const QString &name, const QByteArray &bytes,
                          formats::ImportOptions options)
 {
@@ -97,6 +83,34 @@ ImportOutcome importText(Form1 &form, Format format, const QString &name, const 
     form.RefreshTapeWindow();
     form.Text5 = import.summary;
     return outcome;
+}
+
+namespace {
+
+// The import of a file already read (reason: why it could not be, or
+// empty), so that Importa... reads the file once.
+ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
+                         const QString &reason, formats::ImportOptions options)
+{
+    ImportOutcome outcome;
+    outcome.path = path;
+    outcome.reason = reason;
+    if (!outcome.reason.isEmpty()) {
+        form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
+        return outcome;
+    }
+    outcome = importText(form, format, fileName(path), bytes, options);
+    outcome.path = path;
+    return outcome;
+}
+
+} // namespace
+
+ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+{
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
+    return importRead(form, format, path, bytes, reason, std::move(options));
 }
 
 formats::ExportSource exportSource(Form1 &form)
@@ -202,12 +216,8 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> askStart(Form1 &form, const QString &path)
+std::optional<QString> askStart(Form1 &form, const QByteArray &bytes)
 {
-    QString reason;
-    const QByteArray bytes = readFile(path, reason);
-    if (!reason.isEmpty())
-        return QString();
     const QStringList choices = startChoices(formats::readMorphettBytes(bytes));
     if (choices.isEmpty())
         return QString();
@@ -232,14 +242,16 @@ void importClick(Form1 &form)
     if (path.isEmpty())
         return;
     const Format format = chosenFormat(path, filter, formats::readableFormats());
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
-    if (formats::descriptor(format).startChosen) {
-        const std::optional<QString> start = askStart(form, path);
+    if (formats::descriptor(format).startChosen && reason.isEmpty()) {
+        const std::optional<QString> start = askStart(form, bytes);
         if (!start)
             return;
         options.startState = *start;
     }
-    importMachine(form, format, path, options);
+    importRead(form, format, path, bytes, reason, options);
 }
 
 void exportClick(Form1 &form)
