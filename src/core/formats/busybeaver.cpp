@@ -166,12 +166,35 @@ Export writeBusyBeaver(const ExportSource &source)
         if (h != source.state && stopsOn.value(h).size() == symbols)
             halts.insert(h);
     }
+    // The states: the start first, then those with rules in the table's
+    // order, then those only entered. States numbered 1, 2, ... from the
+    // start (what reading the notation makes) keep their places, a state
+    // without transitions "------" where none is named.
     QStringList states{source.state};
     for (const TableRule &rule : table.rules) {
-        for (const QString &s : {rule.S1, rule.S2}) {
-            if (!s.isEmpty() && !halts.contains(s) && !states.contains(s) && !(s == rule.S2 && rule.stop()))
-                states << s;
-        }
+        if (!halts.contains(rule.S1) && !states.contains(rule.S1))
+            states << rule.S1;
+    }
+    for (const TableRule &rule : table.rules) {
+        if (!rule.stop() && !halts.contains(rule.S2) && !states.contains(rule.S2))
+            states << rule.S2;
+    }
+    QHash<QString, int> number;
+    for (const QString &state : states) {
+        bool ok = false;
+        const int n = state.toInt(&ok);
+        if (!ok || n < 1 || n > maximumStates || QString::number(n) != state || number.contains(state))
+            break;
+        number.insert(state, n);
+    }
+    if (number.size() == states.size() && source.state == QStringLiteral("1")) {
+        int count = 0;
+        for (const int n : std::as_const(number))
+            count = std::max(count, n);
+        QStringList placed;
+        for (int n = 1; n <= count; ++n)
+            placed << QString::number(n);
+        states = placed;
     }
     if (states.size() > maximumStates)
         return refusedExport(0, QStringLiteral("la macchina ha %1 stati: la notazione ne nomina al massimo %2 (da A a Z)")
