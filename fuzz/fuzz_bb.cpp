@@ -27,11 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const formats::Import again = formats::readBusyBeaver(written.bytes);
     if (!again.ok())
         fuzz::broken("a machine written in the busy-beaver notation does not read back");
-    auto rules = [](const QString &table) {
-        const QStringList lines = table.split(QStringLiteral("\r\n"));
-        return lines.mid(0, lines.indexOf(QStringLiteral("fine")));
-    };
-    if (rules(again.table) != rules(import.table))
+    if (fuzz::ruleLines(again.table) != fuzz::ruleLines(import.table))
         fuzz::broken("the busy-beaver notation read, written and read again gives other rules");
     return 0;
 }

@@ -144,8 +144,8 @@ Export writeBusyBeaver(const ExportSource &source)
                                         .arg(stretch.firstCell + i).arg(quoted(stretch.cells[i])));
     }
 
-    // The symbols are the digits from 0 on.
-    int symbols = 2;
+    // The symbols are the digits from 0 on, as many as the rules name.
+    int symbols = 1;
     for (const TableRule &rule : table.rules) {
         for (const QString &s : {rule.legge, rule.scrive}) {
             if (s.size() != 1 || !s[0].isDigit() || s[0].unicode() > 0x7f)
