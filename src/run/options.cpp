@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "files/safefile.h"
 #include "output.h"
+#include "runimage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -95,10 +96,14 @@ QString helpText()
         "                   F.png: una riga per passo, una colonna per cella,\n"
         "                   un colore per simbolo, la testina in rosso; nelle\n"
         "                   corse lunghe una riga ogni k passi (con --input,\n"
-        "                   dal primo ingresso)\n"
+        "                   dal primo ingresso). Sopra, come e' finita la corsa;\n"
+        "                   sotto, la legenda dei colori. SVG se il nome finisce\n"
+        "                   in .svg (le celle come rettangoli), altrimenti PNG\n"
         "  --passi, --history-steps N\n"
         "                   passi al massimo della storia, da 1 a 1000000000\n"
         "                   (10000)\n"
+        "  --cella N        lato di una cella della storia in pixel, da 1 a 64\n"
+        "                   (8; meno quando l'immagine sarebbe troppo grande)\n"
         "  --diagramma, --diagram F\n"
         "                   prima di eseguire, disegna il diagramma della\n"
         "                   tabella (come la finestra Diagramma) in F: SVG se\n"
@@ -241,6 +246,7 @@ Request readOptions(const QStringList &givenArguments)
                                           QStringLiteral("F.png"));
     const QCommandLineOption passiOption(QStringList{QStringLiteral("passi"), QStringLiteral("history-steps")}, QString(),
                                          QStringLiteral("N"));
+    const QCommandLineOption cellaOption(QStringLiteral("cella"), QString(), QStringLiteral("N"));
     const QCommandLineOption diagrammaOption(QStringList{QStringLiteral("diagramma"), QStringLiteral("diagram")},
                                              QString(), QStringLiteral("F"));
     const QCommandLineOption fromOption(QStringList{QStringLiteral("da"), QStringLiteral("from")}, QString(),
@@ -248,7 +254,7 @@ Request readOptions(const QStringList &givenArguments)
     const QList<QCommandLineOption> all{stepsOption, maxStepsOption, headOption,    stateOption,  inputOption,
                                         blankOption, saveOption,     traceOption,   jsonOption,   helpOption,
                                         versionOption, casesOption,  junitOption,   storiaOption, passiOption,
-                                        diagrammaOption, fromOption};
+                                        cellaOption, diagrammaOption, fromOption};
     parser.addOptions(all);
 
     if (!parser.parse(arguments))
@@ -286,7 +292,8 @@ Request readOptions(const QStringList &givenArguments)
         return mistake(QStringLiteral("--junit vuole il nome del file"));
     if (options.casesPath) {
         for (const QCommandLineOption *option :
-             {&inputOption, &saveOption, &traceOption, &jsonOption, &storiaOption, &passiOption, &diagrammaOption}) {
+             {&inputOption, &saveOption, &traceOption, &jsonOption, &storiaOption, &passiOption, &cellaOption,
+              &diagrammaOption}) {
             if (parser.isSet(*option))
                 return mistake(QStringLiteral("--") + option->names().first()
                                + QStringLiteral(" non si usa con --cases"));
@@ -358,6 +365,15 @@ Request readOptions(const QStringList &givenArguments)
             return mistake(QStringLiteral("--passi vuole un numero intero da 1 a ") + QString::number(maxPictureSteps)
                            + QStringLiteral(", non ") + quoted(*text));
         options.passi = *value;
+    }
+    if (const auto text = single(cellaOption)) {
+        if (!options.storiaPath)
+            return mistake(QStringLiteral("--cella dice il lato delle celle di --storia: non si usa senza"));
+        const auto value = wholeNumber(*text, 1, largestCellPixels);
+        if (!value)
+            return mistake(QStringLiteral("--cella vuole un numero intero da 1 a ") + QString::number(largestCellPixels)
+                           + QStringLiteral(", non ") + quoted(*text));
+        options.cella = int(*value);
     }
     options.diagrammaPath = single(diagrammaOption);
     if (options.diagrammaPath && options.diagrammaPath->isEmpty())

@@ -40,14 +40,15 @@ QString fileName(const QString &path)
 
 } // namespace
 
-ImportOutcome importText(Form1 &form, Format format, const QString &name, const QByteArray &bytes,
-                         formats::ImportOptions options)
+namespace {
+
+// A translated machine into the boxes, as LOAD makes a pair arrive, name
+// in the name box; nothing changes when it was refused.
+ImportOutcome placeImport(Form1 &form, const QString &name, formats::Import translated)
 {
     ImportOutcome outcome;
     outcome.path = name;
-    if (options.origin.isEmpty())
-        options.origin = name;
-    outcome.import = formats::readMachine(format, bytes, options);
+    outcome.import = std::move(translated);
     const formats::Import &import = outcome.import;
     if (!import.ok()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
@@ -75,6 +76,7 @@ ImportOutcome importText(Form1 &form, Format format, const QString &name, const 
     form.Text3 = name;
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
+    form.stepLog.restart();
     form.tape.fill(import.blank);
     for (qsizetype i = 0; i < import.tape.size(); ++i)
         form.tape.set(head - import.head + i, import.tape[i]);
@@ -85,12 +87,24 @@ ImportOutcome importText(Form1 &form, Format format, const QString &name, const 
     return outcome;
 }
 
+} // namespace
+
+ImportOutcome importText(Form1 &form, Format format, const QString &name, const QByteArray &bytes,
+                         formats::ImportOptions options)
+{
+    if (options.origin.isEmpty())
+        options.origin = name;
+    return placeImport(form, name, formats::readMachine(format, bytes, options));
+}
+
 namespace {
 
 // The import of a file already read (reason: why it could not be, or
-// empty), so that Importa... reads the file once.
+// empty), so that Importa... reads the file once; ready, when given, is
+// the file already translated with these options.
 ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
-                         const QString &reason, formats::ImportOptions options)
+                         const QString &reason, formats::ImportOptions options,
+                         std::optional<formats::Import> ready = std::nullopt)
 {
     ImportOutcome outcome;
     outcome.path = path;
@@ -99,7 +113,8 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
         form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
         return outcome;
     }
-    outcome = importText(form, format, fileName(path), bytes, options);
+    outcome = ready ? placeImport(form, fileName(path), std::move(*ready))
+                    : importText(form, format, fileName(path), bytes, options);
     outcome.path = path;
     return outcome;
 }
@@ -216,9 +231,10 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> askStart(Form1 &form, const QByteArray &bytes)
+// import: the file translated from the format's own start.
+std::optional<QString> askStart(Form1 &form, const formats::Import &import)
 {
-    const QStringList choices = startChoices(formats::readMorphettBytes(bytes));
+    const QStringList choices = startChoices(import);
     if (choices.isEmpty())
         return QString();
     const QString prompt = QStringLiteral("Il file non ha regole per lo stato 0, da cui il simulatore di Morphett "
@@ -246,9 +262,17 @@ void importClick(Form1 &form)
     const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
     if (formats::descriptor(format).startChosen && reason.isEmpty()) {
-        const std::optional<QString> start = askStart(form, bytes);
+        // Translated once from the format's start; again only from a state
+        // the user names.
+        options.origin = fileName(path);
+        formats::Import fromStart = formats::readMachine(format, bytes, options);
+        const std::optional<QString> start = askStart(form, fromStart);
         if (!start)
             return;
+        if (start->isEmpty()) {
+            importRead(form, format, path, bytes, reason, options, std::move(fromStart));
+            return;
+        }
         options.startState = *start;
     }
     importRead(form, format, path, bytes, reason, options);

@@ -169,8 +169,7 @@ private:
             else if (xml_.name() == QStringLiteral("block"))
                 refuse(QStringLiteral("la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati"));
             else if (block && xml_.name() == QStringLiteral("tag")) {
-                state.tag = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                checkXml();
+                state.tag = elementText().trimmed();
                 continue;
             }
             skip();
