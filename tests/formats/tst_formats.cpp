@@ -1076,7 +1076,7 @@ private slots:
             QCOMPARE(import.error->text(), error);
             return;
         }
-        QVERIFY2(import.ok(), qPrintable(import.error->text()));
+        QVERIFY2(import.ok(), qPrintable(import.ok() ? QString() : import.error->text()));
         QVERIFY2(import.renamings.contains(detail) || import.summary.startsWith(detail),
                  qPrintable(import.renamings.value(import.renamings.size() - 1) + u'\n' + import.summary.left(200)));
         // The names made are all distinct.
