@@ -56,11 +56,12 @@ int main(int argc, char *argv[])
     tape.close();
     cases.close();
 
-    // The window, with the pair and its cases loaded as LOAD loads them.
+    // The window, with the pair loaded and its cases opened.
     auto window = bench::loadedWindow(folder.filePath(QStringLiteral("blocco")));
     Form1 &form = window->form();
+    form.openCases(cases.fileName());
     if (form.prove.rows.size() != 1000) {
-        std::fprintf(stderr, "the cases were not opened with the machine\n");
+        std::fprintf(stderr, "the cases were not opened\n");
         return 1;
     }
     form.Prove_Click();
