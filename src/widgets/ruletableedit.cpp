@@ -9,13 +9,15 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelvo {
 
 namespace {
 
-constexpr int marginWidth = 9;   // pixels: a dot and a little air
+constexpr int marginWidth = 12;  // pixels: a dot, a little air and the check's bar
+constexpr int checkBarWidth = 3; // the check's mark at the margin's right edge
 
 class Margin : public QWidget {
 public:
@@ -54,6 +56,16 @@ QColor RuleTableEdit::firedColour()
 QColor RuleTableEdit::nextColour()
 {
     return withAlpha(QColor(0, 140, 255), 80);     // blue: what comes
+}
+
+QColor RuleTableEdit::errorColour()
+{
+    return QColor(230, 0, 0);
+}
+
+QColor RuleTableEdit::warningColour()
+{
+    return QColor(240, 150, 0);
 }
 
 RuleTableEdit::RuleTableEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -110,19 +122,27 @@ void RuleTableEdit::paintMargin(QPaintEvent *event)
     QPainter painter(margin_);
     // The margin is part of the box: its colour, in either look.
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
-    if (dots_.empty())
+    if (dots_.empty() && checks_.isEmpty())
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 0, 0));
     QTextBlock block = firstVisibleBlock();
     while (block.isValid()) {
         const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
         if (box.top() > event->rect().bottom())
             break;
-        if (dots_.contains(block.blockNumber() + 1)) {
-            const double lineHeight = fontMetrics().height();
-            const QPointF centre(marginWidth / 2.0, box.top() + lineHeight / 2.0);
+        const int line = block.blockNumber() + 1;
+        const double lineHeight = fontMetrics().height();
+        // The check's mark: red for a line RUN refuses, amber for a warning.
+        const auto mark = std::find_if(checks_.begin(), checks_.end(),
+                                       [line](const TableMark &m) { return m.line == line; });
+        if (mark != checks_.end()) {
+            painter.fillRect(QRectF(marginWidth - checkBarWidth, box.top(), checkBarWidth, lineHeight),
+                             mark->kind == TableMark::Kind::Error ? errorColour() : warningColour());
+        }
+        if (dots_.contains(line)) {
+            painter.setBrush(QColor(200, 0, 0));
+            const QPointF centre((marginWidth - checkBarWidth) / 2.0, box.top() + lineHeight / 2.0);
             painter.drawEllipse(centre, 3.0, 3.0);
         }
         block = block.next();
@@ -162,6 +182,10 @@ void RuleTableEdit::syncFromModel()
     marksTable_ = form_->Text2;
     if (!checks_.isEmpty() && checkedText_ != form_->Text2 && !checkTimer_.isActive())
         checkTimer_.start();   // the program replaced the text (LOAD, VERIF): checked after the pause
+    if (form_->tableFault.serial != faultSerial_) {
+        faultSerial_ = form_->tableFault.serial;
+        showFault();
+    }
     const std::set<int> &dots = form_->breakpoints().lines();
     if (dots != dots_) {
         dots_ = dots;
@@ -175,10 +199,34 @@ void RuleTableEdit::checkNow()
         return;
     checkedText_ = form_->Text2;
     QList<TableMark> checks = checkTable(checkedText_);
-    if (checks == checks_)
+    const int unread = unreadFrom(checkedText_);
+    if (checks == checks_ && unread == unread_)
         return;
     checks_ = std::move(checks);
+    unread_ = unread;
     updateSelections();
+    margin_->update();
+}
+
+// After RUN's error box: the caret on the first line the check finds
+// faulty, the line in view, its marks shown at once and its reason beside
+// it; the table takes the focus, so that typing mends the line.
+void RuleTableEdit::showFault()
+{
+    const TableMark &fault = form_->tableFault.mark;
+    const QTextBlock block = fault.line > 0 ? document()->findBlockByNumber(fault.line - 1) : QTextBlock();
+    if (!block.isValid()) {
+        faultShown_.clear();
+        return;
+    }
+    checkNow();
+    QTextCursor cursor(block);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    setFocus(Qt::OtherFocusReason);
+    faultShown_ = QStringLiteral("Riga %1: %2").arg(fault.line).arg(fault.reason);
+    const QRect at = cursorRect(cursor);
+    QToolTip::showText(viewport()->mapToGlobal(at.bottomLeft()), faultShown_, viewport());
 }
 
 void RuleTableEdit::updateSelections()
@@ -192,6 +240,13 @@ void RuleTableEdit::updateSelections()
         selection.cursor = QTextCursor(block);
         return std::optional(selection);
     };
+    if (const auto grey = unread_ > 0 ? lineSelection(unread_) : std::nullopt) {
+        // The lines below an early end of the table: the parse never reads them.
+        QTextEdit::ExtraSelection unread = *grey;
+        unread.cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        unread.format.setForeground(QColor(150, 150, 150));
+        selections.append(unread);
+    }
     for (const TableMark &mark : checks_) {
         auto selection = lineSelection(mark.line);
         if (!selection)
@@ -200,7 +255,7 @@ void RuleTableEdit::updateSelections()
         QTextCharFormat format;
         format.setUnderlineStyle(mark.kind == TableMark::Kind::Error ? QTextCharFormat::WaveUnderline
                                                                      : QTextCharFormat::DotLine);
-        format.setUnderlineColor(mark.kind == TableMark::Kind::Error ? QColor(230, 0, 0) : QColor(240, 150, 0));
+        format.setUnderlineColor(mark.kind == TableMark::Kind::Error ? errorColour() : warningColour());
         selection->format = format;
         selections.append(*selection);
     }

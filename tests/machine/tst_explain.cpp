@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "machinefixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
@@ -175,6 +176,65 @@ private slots:
         QVERIFY(m.form.ruleMarks().fired != 0);
     }
 
+    // Annulla puts back the marks shown when the machine stood where it
+    // goes back to, and Ripeti those it takes forward to; a change that
+    // found no marks gives none back.
+    void marksComeBackWithAnnulla_data()
+    {
+        QTest::addColumn<int>("perPress");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("undos");
+        QTest::addColumn<int>("redos");
+
+        QTest::newRow("one press back: the press before") << 1 << 3 << 1 << 0;
+        QTest::newRow("two presses back") << 1 << 4 << 2 << 0;
+        QTest::newRow("back to the first press: no marks") << 3 << 2 << 2 << 0;
+        QTest::newRow("back and forward again") << 1 << 4 << 2 << 1;
+        QTest::newRow("the stop taken back") << 3 << 3 << 1 << 0;
+        QTest::newRow("forward to the stop") << 3 << 3 << 1 << 1;
+    }
+    void marksComeBackWithAnnulla()
+    {
+        QFETCH(int, perPress);
+        QFETCH(int, presses);
+        QFETCH(int, undos);
+        QFETCH(int, redos);
+        StartedForm m;
+        workedStart(m.form, perPress);
+        QList<RuleMarks> shown{m.form.ruleMarks()};
+        for (int k = 0; k < presses; ++k) {
+            m.form.Command1_Click();
+            shown << m.form.ruleMarks();
+        }
+        for (int k = 0; k < undos; ++k)
+            m.form.Annulla_Click();
+        for (int k = 0; k < redos; ++k)
+            m.form.Ripeti_Click();
+        const RuleMarks expected = shown.at(presses - undos + redos);
+        QCOMPARE(m.form.ruleMarks(), expected);
+        if (presses - undos + redos > 0)
+            QVERIFY(expected.fired != 0);
+        // They hold as after a step: the next press goes on from them.
+        m.form.Text6 = m.form.Text6 + QStringLiteral("x");
+        QCOMPARE(m.form.ruleMarks(), RuleMarks{});
+    }
+
+    // A run at speed is one change: Annulla gives back the marks it found.
+    void marksComeBackAfterARunAtSpeed()
+    {
+        StartedForm m;
+        workedStart(m.form, 1);
+        m.form.Command1_Click();
+        const RuleMarks before = m.form.ruleMarks();
+        QCOMPARE(before, (RuleMarks{2, 3}));
+        runAtSpeed(m.form);
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+        m.form.Annulla_Click();
+        QCOMPARE(m.form.ruleMarks(), before);
+        m.form.Ripeti_Click();
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+    }
+
     // The step log after the worked example's three presses: its eight steps
     // as the step table of the machine gives them.
     void stepLog()
@@ -201,11 +261,99 @@ private slots:
         QCOMPARE(m.form.stepLog.size(), 8);
     }
 
+    // The rows are the steps of the machine as it is now: Annulla and
+    // Ripeti take rows back and forth with their steps, Ricomincia, LOAD,
+    // Svuota and a new table begin a new log, and the rows are numbered by
+    // the steps since the log began. A script: r RUN (2 steps a press),
+    // u Annulla, d Ripeti, c Ricomincia, l LOAD, t the table edited,
+    // s Svuota, e the run to the end.
+    void stepLogFollowsTheMachine_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<qint64>("numbered");
+        QTest::newRow("two presses") << "rr" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Annulla takes the press's rows back") << "rru" << "1 2" << qint64(2);
+        QTest::newRow("RUN after Annulla numbers on from there") << "rrur" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Annulla twice, Ripeti once") << "rruud" << "1 2" << qint64(2);
+        QTest::newRow("Ripeti gives the rows again") << "rrud" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Ricomincia begins a new log") << "rrc" << "" << qint64(0);
+        QTest::newRow("Annulla of Ricomincia brings the rows back") << "rrcu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("RUN after Ricomincia numbers from 1") << "rrcr" << "1 2" << qint64(2);
+        QTest::newRow("LOAD begins a new log") << "rrl" << "" << qint64(0);
+        QTest::newRow("Annulla of LOAD brings the rows back") << "rrlu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("a step of an edited table begins a new log") << "rrtr" << "1 2" << qint64(2);
+        QTest::newRow("Annulla of that step gives the old rows") << "rrtru" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Svuota, then Annulla") << "rrsu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("the run to the end counts its steps") << "re" << "1 2" << qint64(8);
+        QTest::newRow("Annulla of the run to the end") << "reu" << "1 2" << qint64(2);
+        QTest::newRow("RUN after Annulla of the run to the end") << "reur" << "1 2 3 4" << qint64(4);
+    }
+    void stepLogFollowsTheMachine()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, rows);
+        QFETCH(qint64, numbered);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString pair = folder.filePath(QStringLiteral("spostablocco.pro"));
+        StartedForm m;
+        workedStart(m.form, 2);
+        m.save(pair);
+        for (const QChar action : script) {
+            switch (action.unicode()) {
+            case 'r': m.form.Command1_Click(); break;
+            case 'u': m.form.Annulla_Click(); break;
+            case 'd': m.form.Ripeti_Click(); break;
+            case 'c': m.form.Ricomincia_Click(); break;
+            case 'l': m.load(pair); break;
+            case 't': m.form.Text2 += QStringLiteral("una riga di commento\r\n"); break;
+            case 's': m.form.PassiSvuota_Click(); break;
+            case 'e': runToEnd(m.form); break;
+            }
+        }
+        const StepLog &log = m.form.stepLog;
+        QStringList numbers;
+        for (int k = 0; k < log.size(); ++k) {
+            numbers << QString::number(log.at(k).number);
+            if (k > 0)
+                QCOMPARE(log.at(k).state, log.at(k - 1).next);   // one machine, step after step
+        }
+        QCOMPARE(numbers.join(u' '), rows);
+        QCOMPARE(log.numbered(), numbered);
+        // The last row is the step the machine stands after.
+        if (log.size() > 0 && log.at(log.size() - 1).number == log.numbered())
+            QCOMPARE(log.at(log.size() - 1).next, m.form.Text6);
+    }
+
+    // A change that pushes old rows out of the full log keeps them:
+    // Annulla brings back the log as it was, every row.
+    void stepLogUndoPastTheCapacity()
+    {
+        StartedForm m;
+        bounceStart(m.form, 10);
+        for (int k = 0; k < 95; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), 950);
+        const QString before = m.form.stepLog.tabSeparated();
+        for (int k = 0; k < 10; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), StepLog::capacity);
+        QCOMPARE(m.form.stepLog.at(0).number, qint64(51));
+        const QString after = m.form.stepLog.tabSeparated();
+        for (int k = 0; k < 10; ++k)
+            m.form.Annulla_Click();
+        QCOMPARE(m.form.stepLog.tabSeparated(), before);
+        for (int k = 0; k < 10; ++k)
+            m.form.Ripeti_Click();
+        QCOMPARE(m.form.stepLog.tabSeparated(), after);
+    }
+
     void stepLogKeepsTheLast1000()
     {
         StepLog log;
         for (int k = 0; k < 1234; ++k)
-            log.add({0, k, "1", "0", 1, "0", "d", "1"});
+            log.add(spostablocco, {0, k, "1", "0", 1, "0", "d", "1"});
         QCOMPARE(log.size(), 1000);
         QCOMPARE(log.at(0).number, 235);
         QCOMPARE(log.at(0).head, 234);

@@ -49,19 +49,27 @@ QString fileName(const QString &path)
 
 } // namespace
 
-ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+namespace {
+
+// The import of a file already read (reason: why it could not be, or
+// empty), so that Importa... reads the file once; ready, when given, is
+// the file already translated with these options.
+ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
+                         const QString &reason, formats::ImportOptions options,
+                         std::optional<formats::Import> ready = std::nullopt)
 {
     ImportOutcome outcome;
     outcome.path = path;
-    const QByteArray bytes = readFile(path, outcome.reason);
+    outcome.reason = reason;
     if (!outcome.reason.isEmpty()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
         return outcome;
     }
     if (options.origin.isEmpty())
         options.origin = fileName(path);
-    outcome.import = format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
-                                                : formats::readMachine(format, bytes, options);
+    outcome.import = ready ? std::move(*ready)
+                     : format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
+                                                  : formats::readMachine(format, bytes, options);
     const formats::Import &import = outcome.import;
     if (!import.ok()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
@@ -89,6 +97,7 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
     form.Text3 = fileName(path);
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
+    form.stepLog.restart();
     form.tape.fill(import.blank);
     for (qsizetype i = 0; i < import.tape.size(); ++i)
         form.tape.set(head - import.head + i, import.tape[i]);
@@ -97,6 +106,15 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
     form.RefreshTapeWindow();
     form.Text5 = import.summary;
     return outcome;
+}
+
+} // namespace
+
+ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+{
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
+    return importRead(form, format, path, bytes, reason, std::move(options));
 }
 
 formats::ExportSource exportSource(Form1 &form)
@@ -191,13 +209,9 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> morphettStart(Form1 &form, const QString &path)
+// import: the file translated from state 0.
+std::optional<QString> morphettStart(Form1 &form, const formats::Import &import)
 {
-    QString reason;
-    const QByteArray bytes = readFile(path, reason);
-    if (!reason.isEmpty())
-        return QString();
-    const formats::Import import = formats::readMorphett(decodeText(bytes));
     if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
         || import.ruleStates.contains(QStringLiteral("*")))
         return QString();
@@ -223,14 +237,24 @@ void importClick(Form1 &form)
     if (path.isEmpty())
         return;
     const Format format = chosenFormat(path, filter, false);
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
-    if (format == Format::Morphett) {
-        const std::optional<QString> start = morphettStart(form, path);
+    if (format == Format::Morphett && reason.isEmpty()) {
+        // Translated once from state 0; again only from a state the user
+        // names.
+        options.origin = fileName(path);
+        formats::Import fromZero = formats::readMorphett(decodeText(bytes), options);
+        const std::optional<QString> start = morphettStart(form, fromZero);
         if (!start)
             return;
+        if (start->isEmpty()) {
+            importRead(form, format, path, bytes, reason, options, std::move(fromZero));
+            return;
+        }
         options.startState = *start;
     }
-    importMachine(form, format, path, options);
+    importRead(form, format, path, bytes, reason, options);
 }
 
 void exportClick(Form1 &form)

@@ -7,7 +7,6 @@
 #include "formats/translation.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +25,28 @@ struct Line {
     Move move = Move::Stay;
 };
 
+// The line's words, as a split on runs of ASCII white space (the regular
+// expression \s+) gives them, without a regular expression's cost on each
+// of a large file's lines.
+QStringList words(const QString &line)
+{
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    QStringList result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool space = i == line.size() || blank(line[i]);
+        if (space && start >= 0) {
+            result << line.mid(start, i - start);
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
 bool isHalt(const QString &state)
 {
     return state.startsWith(QStringLiteral("halt"), Qt::CaseInsensitive);
@@ -37,12 +58,23 @@ Import readMorphett(const QString &text, const ImportOptions &options)
 {
     if (text.size() > maximumFileBytes)
         return refusedImport(0, QStringLiteral("il file e' troppo grande"));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList fileLines = text.split(lineBreak);
+    // Split at CR LF, CR or LF.
+    QStringList fileLines;
+    for (qsizetype start = 0;;) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        fileLines << text.mid(start, end - start);
+        if (end == text.size())
+            break;
+        start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    }
 
     std::vector<Line> rules;
     std::map<std::pair<QString, QString>, std::size_t> byKey;  // (state, read) -> rule
+    QStringList ruleStates;                                   // states with rules, in file order
+    QSet<QString> hasRules;
+    qsizetype runningRules = 0;  // rules of states that are not halt states
     std::optional<QString> fileInput;
     for (qsizetype i = 0; i < fileLines.size(); ++i) {
         const int number = int(i + 1);
@@ -54,7 +86,7 @@ Import readMorphett(const QString &text, const ImportOptions &options)
                 fileInput = comment.mid(tapeMark.size()).trimmed();
             content.truncate(semicolon);
         }
-        const QStringList tokens = content.split(spaces, Qt::SkipEmptyParts);
+        const QStringList tokens = words(content);
         if (tokens.isEmpty())
             continue;
         if (tokens.size() < 5 || tokens.size() > 6)
@@ -81,13 +113,15 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         } else {
             byKey.emplace(key, rules.size());
             rules.push_back(rule);
+            if (!hasRules.contains(rule.state)) {
+                hasRules.insert(rule.state);
+                ruleStates << rule.state;
+            }
+            // Each of these makes at least one rule of the table (a
+            // wildcard one, many): past the limit no table can hold them.
+            if (!isHalt(rule.state) && ++runningRules > maximumSourceRules)
+                return refusedImport(number, tooMany(maximumSourceRules, QStringLiteral("regole")));
         }
-    }
-
-    QStringList ruleStates;
-    for (const Line &rule : rules) {
-        if (!ruleStates.contains(rule.state))
-            ruleStates << rule.state;
     }
 
     SourceMachine machine;

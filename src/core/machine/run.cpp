@@ -103,7 +103,7 @@ public:
     {
         fired_ = table_.slot(at);
         if (log_)
-            log_->add({0, head, form_.Text6, form_.tape[head], fired_, table_.symbolText(table_.action(at).write),
+            log_->add(form_.Text2, {0, head, form_.Text6, form_.tape[head], fired_, table_.symbolText(table_.action(at).write),
                        table_.move(fired_), table_.stateText(table_.nextState(at))});
         form_.Text6 = table_.stateText(table_.nextState(at));
         const QString &written = table_.symbolText(table_.action(at).write);
@@ -458,6 +458,9 @@ void Form1::showRunEnd(const RunOutcome &outcome)
         Text5 = QStringLiteral("Tabella vuota");
         break;
     case RunEnd::BadTable:
+        ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
+        noteTableFault();
+        break;
     case RunEnd::FailedLeft:
     case RunEnd::FailedRight:
         ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
@@ -609,8 +612,12 @@ int Form1::nextRule() const
 void Form1::markRules(int fired)
 {
     const RuleMarks before = ruleMarks();
-    marks_.fired = fired > 0 ? fired : before.fired;
-    marks_.next = nextRule();
+    setRuleMarks({fired > 0 ? fired : before.fired, nextRule()});
+}
+
+void Form1::setRuleMarks(RuleMarks marks)
+{
+    marks_ = marks;
     marksTable_ = Text2;
     marksState_ = Text6;
     marksHead_ = head();
@@ -618,8 +625,9 @@ void Form1::markRules(int fired)
 }
 
 // The marks hold while the table, the state, the head and its cell are as
-// the run left them: an edit of any of them (typing, EDIT, an arrow,
-// Annulla) makes them go until the next step.
+// the run left them: an edit of any of them (typing, EDIT, an arrow) makes
+// them go until the next step. Annulla and Ripeti set the marks of the
+// machine they put back.
 RuleMarks Form1::ruleMarks() const
 {
     const qint64 at = head();

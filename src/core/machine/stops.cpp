@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
 
@@ -67,7 +68,19 @@ void Form1::Passialsecondo_Click()
 
 void Form1::Passi_Click()
 {
+    if (!allowed(*this, Action::Steps))
+        return;
     stepsWindowShown = true;
+}
+
+// "Svuota" in the "Passi" window: a new log. It is a change of its own, so
+// that Annulla brings the rows back.
+void Form1::PassiSvuota_Click()
+{
+    if (!allowed(*this, Action::Steps))
+        return;
+    const MachineChange change(*this);
+    stepLog.restart();
 }
 
 } // namespace zelvo
