@@ -27,6 +27,7 @@ namespace {
     reinterpret_cast<const void *>(&quoted),
     reinterpret_cast<const void *>(&refusedImport),
     reinterpret_cast<const void *>(&refusedExport),
+    reinterpret_cast<const void *>(&tooMany),
 };
 
 } // namespace
