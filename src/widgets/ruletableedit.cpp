@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QToolTip>
@@ -56,6 +57,26 @@ QColor RuleTableEdit::firedColour()
 QColor RuleTableEdit::nextColour()
 {
     return withAlpha(QColor(0, 140, 255), 80);     // blue: what comes
+}
+
+QColor RuleTableEdit::bothColour()
+{
+    return withAlpha(QColor(40, 180, 60), 100);    // green: what happened comes again
+}
+
+QStringList RuleTableEdit::bandLegend() const
+{
+    QStringList lines;
+    if (marks_.fired > 0 && marks_.fired == marks_.next) {
+        lines << QStringLiteral("Fascia verde: la regola appena eseguita, che è anche la prossima "
+                                "(lo stato e il simbolo letto sono di nuovo i suoi)");
+        return lines;
+    }
+    if (marks_.fired > 0)
+        lines << QStringLiteral("Fascia arancione: la regola appena eseguita");
+    if (marks_.next > 0)
+        lines << QStringLiteral("Fascia azzurra: la regola che verrà eseguita al prossimo passo");
+    return lines;
 }
 
 QColor RuleTableEdit::errorColour()
@@ -178,6 +199,8 @@ void RuleTableEdit::syncFromModel()
                 viewport()->update(lineRect(line));
         }
         marks_ = marks;
+        if (form_->followRun)
+            keepInView(marks_);
     }
     marksTable_ = form_->Text2;
     if (!checks_.isEmpty() && checkedText_ != form_->Text2 && !checkTimer_.isActive())
@@ -262,6 +285,42 @@ void RuleTableEdit::updateSelections()
     setExtraSelections(selections);
 }
 
+// The next rule's line, and the one that fired when both fit, come into
+// view with a line of room around them where the box has it; the box
+// scrolls only when one of them is out of view, and then puts them in its
+// middle, so that a run moving about the table scrolls it seldom.
+void RuleTableEdit::keepInView(const RuleMarks &marks)
+{
+    const QRect shown = viewport()->rect();
+    auto inView = [&](int line) {
+        const QRect band = lineRect(line);
+        return band.isEmpty() || (band.top() >= shown.top() && band.bottom() <= shown.bottom());
+    };
+    if (inView(marks.next) && inView(marks.fired))
+        return;
+    // The scroll bar counts the lines of the layout (a long rule wrapped
+    // takes two or more).
+    int first = -1;
+    int last = -1;
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    const int linesShown = qMax(1, shown.height() / lineHeight);
+    for (const int line : {marks.next, marks.fired}) {
+        const QTextBlock block = line > 0 ? document()->findBlockByNumber(line - 1) : QTextBlock();
+        if (!block.isValid())
+            continue;
+        const int top = block.firstLineNumber();
+        const int bottom = top + qMax(1, block.lineCount()) - 1;
+        if (first >= 0 && (qMax(last, bottom) - qMin(first, top) + 1 > linesShown))
+            break;   // both do not fit: the next one alone
+        first = first < 0 ? top : qMin(first, top);
+        last = qMax(last, bottom);
+    }
+    if (first < 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(std::clamp((first + last + 1 - linesShown) / 2, bar->minimum(), bar->maximum()));
+}
+
 QRect RuleTableEdit::lineRect(int line) const
 {
     const QTextBlock block = line > 0 ? document()->findBlockByNumber(line - 1) : QTextBlock();
@@ -278,7 +337,9 @@ void RuleTableEdit::paintEvent(QPaintEvent *event)
 {
     if (marks_.fired > 0 || marks_.next > 0) {
         QPainter painter(viewport());
-        for (const auto &[line, colour] : {std::pair{marks_.fired, firedColour()}, std::pair{marks_.next, nextColour()}}) {
+        const bool same = marks_.fired == marks_.next;
+        for (const auto &[line, colour] : {std::pair{marks_.fired, same ? bothColour() : firedColour()},
+                                           std::pair{same ? 0 : marks_.next, nextColour()}}) {
             const QRect band = lineRect(line);
             if (band.intersects(event->rect()))
                 painter.fillRect(band, colour);
@@ -298,6 +359,7 @@ bool RuleTableEdit::viewportEvent(QEvent *event)
             if (mark.line == line)
                 reasons << mark.reason;
         }
+        reasons << bandLegend();
         if (reasons.isEmpty())
             QToolTip::hideText();
         else

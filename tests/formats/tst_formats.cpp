@@ -928,6 +928,18 @@ private slots:
         QTest::newRow("yaml: a key twice in a saved document's program")
             << y << QByteArrayLiteral("name: x\nsource code: |\n  blank: '0'\n  blank: '1'\n  start state: a\n  table: {a: }\n")
             << "riga 4: la chiave 'blank' compare due volte nella stessa mappa" << "";
+        // An input longer than the tape is refused before it is cut into
+        // cells of their own.
+        QTest::newRow("yaml: an input of 300000 cells")
+            << y << yamlLongInput(300000) << "riga 1: l'ingresso ha piu' di 10000 celle, e il nastro ne ha 10000" << "";
+        QTest::newRow("yaml: an input as long as the tape, of 10000 symbols")
+            << y << yamlLongInput(10000) << "non resta un carattere libero per il simbolo '?'" << "";
+        QTest::newRow("yaml: over 1 MiB")
+            << y << yamlLongInput(400000)
+            << "il file e' troppo grande (piu' di 1048576 byte): un programma per turingmachine.io che entra nella "
+               "tabella e' molto piu' piccolo" << "";
+        QTest::newRow("morphett: an input of a million cells")
+            << m << morphettLongInput(1000000) << "l'ingresso ha piu' di 10000 celle, e il nastro ne ha 10000" << "";
         // The states are a set, and the rules counted as they are read.
         QTest::newRow("morphett: 100000 distinct states")
             << m << morphettDistinctStates(100000)
@@ -948,7 +960,7 @@ private slots:
             QCOMPARE(import.error->text(), error);
             return;
         }
-        QVERIFY2(import.ok(), qPrintable(import.error->text()));
+        QVERIFY2(import.ok(), qPrintable(import.ok() ? QString() : import.error->text()));
         QVERIFY2(import.renamings.contains(detail) || import.summary.startsWith(detail),
                  qPrintable(import.renamings.value(import.renamings.size() - 1) + u'\n' + import.summary.left(200)));
         // The names made are all distinct.

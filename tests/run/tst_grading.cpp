@@ -4,6 +4,7 @@
 
 #include "grading/caserun.h"
 #include "grading/cases.h"
+#include "fakeui.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -193,6 +194,44 @@ private slots:
             back.line = 0;
             QCOMPARE(back, cases[i]);
         }
+    }
+
+    // "Salva casi…" proposes the machine's cases file and adds ".casi";
+    // "Apri casi…" reads back the same cases; a case the file cannot hold
+    // is refused with its reason and the file is left alone.
+    void saveAndOpen()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        test::FakeUi ui;
+        Form1 form(ui);
+        form.Form_Load();
+        form.dlgFileName = folder.filePath(QStringLiteral("somma.pro"));
+        QVERIFY(form.addCase({0, QStringLiteral("11+1"), RunEnd::Finished, QStringLiteral("111")}));
+        QVERIFY(form.addCase({0, QStringLiteral("a b"), std::nullopt, grading::anything}));
+        ui.saveAnswers << folder.filePath(QStringLiteral("somma"));
+        form.SalvaCasi_Click();
+        QCOMPARE(ui.proposedNames, QStringList{folder.filePath(QStringLiteral("somma.casi"))});
+        const QString path = folder.filePath(QStringLiteral("somma.casi"));
+        QCOMPARE(form.prove.path, path);
+
+        Form1 other(ui);
+        other.Form_Load();
+        ui.openAnswers << path;
+        other.ApriCasi_Click();
+        QCOMPARE(other.prove.rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            grading::Case read = other.prove.rows[i].expected;
+            read.line = 0;
+            QCOMPARE(read, form.prove.rows[i].expected);
+        }
+
+        QVERIFY(form.addCase({0, QStringLiteral("#1"), RunEnd::Finished, QStringLiteral("1")}));
+        const CasesOutcome refused = form.saveCases(path);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains(QStringLiteral("caso 3")));
+        other.openCases(path);
+        QCOMPARE(other.prove.rows.size(), 2);
     }
 };
 

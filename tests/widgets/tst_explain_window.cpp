@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -25,6 +26,19 @@ namespace {
 
 const QStringList spostablocco{"1,0,0,d,1", "1,1,0,d,2", "2,0,1,d,3", "2,1,1,d,2",
                                "3,0,0,s,4", "3,1,1,stop", "4,0,0,d,1", "4,1,1,s,4", "fine"};
+
+// Twenty states, two rules each: on a 0 the machine writes 1 and goes on
+// to the next state, on a 1 it stays in its state (a rule that fires again
+// while the 1s last); state 20 stops. Forty-one lines: more than the box
+// shows at once.
+QStringList twentyStates()
+{
+    QStringList lines;
+    for (int s = 1; s < 20; ++s)
+        lines << QStringLiteral("%1,0,1,d,%2").arg(s).arg(s + 1) << QStringLiteral("%1,1,1,d,%1").arg(s);
+    lines << QStringLiteral("20,0,0,stop") << QStringLiteral("20,1,1,d,20") << QStringLiteral("fine");
+    return lines;
+}
 
 } // namespace
 
@@ -379,6 +393,89 @@ private slots:
         QTRY_VERIFY(!window_->form().runAtSpeed.active);
         QCOMPARE(window_->form().Text7, QStringLiteral("3"));   // its press finished at once
         QCOMPARE(window_->form().stepLog.size(), 3);
+    }
+
+    // While "Segui l'esecuzione" is on, the table keeps the next rule in
+    // view at every step of a run at speed over a table longer than the
+    // box; the third colour (a rule that fires again) says what it is.
+    // Turned off, the box stays where it was.
+    void followTheRun_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("following") << true;
+        QTest::newRow("not following") << false;
+    }
+    void followTheRun()
+    {
+        QFETCH(bool, follow);
+        Form1 &form = window_->form();
+        table()->setPlainText(twentyStates().join(u'\n'));
+        form.tape.set(5012, QStringLiteral("1"));   // state 13 reads it, and again the 1 after it
+        form.tape.set(5013, QStringLiteral("1"));
+        form.Command3_Click();
+        window_->syncFromModel();
+        QCOMPARE(item(QStringLiteral("Segui"))->isChecked(), true);
+        if (!follow)
+            item(QStringLiteral("Segui"))->trigger();
+        QCOMPARE(form.followRun, follow);
+        QCOMPARE(item(QStringLiteral("Segui"))->isChecked(), follow);
+        QScrollBar *bar = table()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+
+        form.setRunSpeed(500);
+        int ticks = 0;
+        int outOfView = 0;
+        bool sawBoth = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const RuleMarks marks = table()->shownMarks();
+            if (marks.next == 0)
+                return;
+            ++ticks;
+            const QTextBlock block = table()->document()->findBlockByNumber(marks.next - 1);
+            const QRect line = table()->cursorRect(QTextCursor(block));
+            if (!table()->viewport()->rect().contains(line))
+                ++outOfView;
+            if (marks.fired == marks.next && table()->bandLegend().join(u' ').contains(QStringLiteral("verde")))
+                sawBoth = true;
+        });
+        watch.start(1);
+        item(QStringLiteral("Velocita"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.runAtSpeed.active, 20000);
+        watch.stop();
+        QCOMPARE(form.Text5, QStringLiteral("FINITO"));
+        QVERIFY(ticks > 5);
+        const QRect last = table()->cursorRect(QTextCursor(table()->document()->findBlockByNumber(38)));
+        if (follow) {
+            QCOMPARE(outOfView, 0);
+            QVERIFY(sawBoth);
+            QVERIFY(table()->viewport()->rect().contains(last));   // line 39, the stop
+            QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{39});
+        } else {
+            QVERIFY(outOfView > 0);
+            QCOMPARE(bar->value(), 0);
+        }
+    }
+
+    // Annulla brings back the bands of the press before, and Ripeti those
+    // of the press taken back.
+    void marksComeBackWithAnnulla()
+    {
+        workedStart();
+        auto *run = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(run, Qt::LeftButton);
+        const RuleMarks first = table()->shownMarks();
+        QCOMPARE(first, (RuleMarks{5, 8}));
+        QTest::mouseClick(run, Qt::LeftButton);
+        QVERIFY(table()->shownMarks() != first);
+        item(QStringLiteral("Annulla"))->trigger();
+        QCOMPARE(table()->shownMarks(), first);
+        QTRY_COMPARE(bands(RuleTableEdit::firedColour()), QList<int>{5});
+        QTRY_COMPARE(bands(RuleTableEdit::nextColour()), QList<int>{8});
+        item(QStringLiteral("Ripeti"))->trigger();
+        QCOMPARE(table()->shownMarks(), window_->form().ruleMarks());
+        QVERIFY(table()->shownMarks() != first && table()->shownMarks().fired != 0);
     }
 
     // The "Passi" window after the worked example's three presses: eight

@@ -38,11 +38,19 @@ enum class Action {
     StepLimit,      // menu "Limite di passi…"
     Restart,        // menu Ricomincia
     Steps,          // menu Passi: the "Passi" window
+    Follow,         // menu "Segui l'esecuzione": the rule table keeps the marked rules in view
     ToggleBreakpoint, // F9 in the rule table, or a click in its margin
     Undo,           // menu Annulla
     Redo,           // menu Ripeti
     Import,         // menu Importa…: a machine of another simulator
     Export,         // menu Esporta…: the machine written for another simulator
+    Prove,          // menu "Prove…": the Prove window
+    EditCases,      // the Prove window: a case added, changed or removed
+    OpenCases,      // the Prove window: "Apri casi…"
+    SaveCases,      // the Prove window: "Salva casi…"
+    RunCases,       // the Prove window: "Esegui tutte"
+    StopCases,      // the Prove window: "Ferma", while its run goes on
+    PutCase,        // the Prove window: a case's input on the tape (double click, Enter)
     Manual,         // menu MANUALE
     Author,         // menu AUTORE
 };

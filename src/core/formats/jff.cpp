@@ -243,6 +243,8 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
         }
     };
     const QString input = options.input.value_or(QString());
+    if (input.size() > maximumInputCells)
+        return refusedImport(0, inputTooLong());
     for (const Edge &edge : reader.edges) {
         if (!nameOf.contains(edge.from) || !nameOf.contains(edge.to))
             return refusedImport(edge.line, QStringLiteral("la transizione va da o verso uno stato che non c'e'"));

@@ -134,6 +134,8 @@ Import readMorphett(const QString &text, const ImportOptions &options)
     const QString input = options.input.value_or(fileInput.value_or(QString()));
     const qsizetype mark = input.indexOf(u'*');
     const QString cells = mark < 0 ? input : input.left(mark) + input.mid(mark + 1);
+    if (cells.size() > maximumInputCells)
+        return refusedImport(0, inputTooLong());
     for (QChar c : cells)
         machine.tape << (c == u' ' ? blankSymbol : QString(c));
     machine.head = mark < 0 ? 0 : mark;

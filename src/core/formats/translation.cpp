@@ -131,6 +131,11 @@ QString tooMany(qsizetype limit, const QString &what)
         .arg(maximumRules);
 }
 
+QString inputTooLong()
+{
+    return QStringLiteral("l'ingresso ha piu' di %1 celle, e il nastro ne ha %1").arg(maximumInputCells);
+}
+
 Import refusedImport(int line, const QString &reason)
 {
     Import result;
