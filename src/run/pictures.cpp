@@ -12,7 +12,7 @@ bool wantsPictures(const QStringList &arguments)
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("--")) // what follows is a file name
             break;
-        for (const char *name : {"storia", "diagramma"}) {
+        for (const char *name : {"storia", "history", "diagramma", "diagram"}) {
             for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
                 const QString option = dashes + QLatin1String(name);
                 if (argument == option || argument.startsWith(option + u'='))

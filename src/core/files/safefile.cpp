@@ -291,7 +291,8 @@ bool writeIntoPipe(const QString &path, const QByteArray &bytes, int waitMs, Fil
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (error == ETIMEDOUT) {
         setProblem(problem, FileProblem::Kind::Unreadable,
-                   QStringLiteral("chi legge la pipe con nome non ha preso il file in %1 secondi").arg(waitMs / 1000));
+                   QStringLiteral("chi legge la pipe con nome non ha preso il file in %1 secondi")
+                       .arg(QString::number(waitMs / 1000.0)));
         return false;
     }
     if (error != 0) {
