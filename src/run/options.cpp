@@ -3,7 +3,7 @@
 #include "options.h"
 
 #include "app/form1.h"
-#include "files/safefile.h"
+#include "files/filenames.h"
 #include "output.h"
 #include "runimage.h"
 

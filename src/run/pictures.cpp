@@ -44,6 +44,8 @@ QString drawDiagram(const Form1 &form, const QString &path)
         return QStringLiteral("nessun diagramma: la tabella non ha regole");
     case LaidOutDiagram::Status::BadTable:
         return QStringLiteral("nessun diagramma: ") + errorPrompt;
+    case LaidOutDiagram::Status::Unavailable:
+        return QStringLiteral("nessun diagramma: ") + diagram.problem;
     case LaidOutDiagram::Status::TooBig:
         return QStringLiteral("nessun diagramma: %1 stati sono troppi per un disegno leggibile (al massimo %2)")
             .arg(diagram.states.size())
