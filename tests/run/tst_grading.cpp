@@ -150,13 +150,18 @@ private slots:
         QCOMPARE(sliced.result.steps, whole.result.steps);
         QCOMPARE(sliced.judged.tape, whole.judged.tape);
 
-        grading::CaseRunner limited(QStringLiteral("1,0,0,d,2\r\n2,0,0,s,1\r\nfine\r\n"), settings,
-                                    Environment::system());
-        const grading::CaseRun slicedLimit = limited.run(c, &go);
-        const grading::CaseRun wholeLimit = limited.run(c);
+        // A row of 1s that grows by one at each sweep from the x and back:
+        // it never stops and never repeats itself.
+        grading::CaseRunner limited(
+            QStringLiteral("1,x,x,d,1\r\n1,1,1,d,1\r\n1,0,1,s,2\r\n2,1,1,s,2\r\n2,x,x,d,1\r\nfine\r\n"), settings,
+            Environment::system());
+        const Case grows{0, QStringLiteral("x"), std::nullopt, grading::anything};
+        const grading::CaseRun slicedLimit = limited.run(grows, &go);
+        const grading::CaseRun wholeLimit = limited.run(grows);
         QCOMPARE(slicedLimit.result.end, RunEnd::Stopped);
         QCOMPARE(slicedLimit.result.steps, wholeLimit.result.steps);
         QCOMPARE(slicedLimit.result.presses, wholeLimit.result.presses);
+        QCOMPARE(slicedLimit.judged.tape, wholeLimit.judged.tape);
     }
 
     // A cases file written by the window reads back as the same cases;

@@ -168,10 +168,12 @@ private slots:
     // ends it.
     void stopALongRun()
     {
-        typeTable({"1,0,0,d,2", "2,0,0,s,1", "fine"});
+        // A binary counter left of the x: it never stops and never repeats.
+        typeTable({"1,x,x,s,3", "3,1,0,s,3", "3,0,1,d,4", "4,0,0,d,4", "4,1,1,d,4", "4,x,x,s,3", "fine"});
         ProveWindow *prove = openProve();
         QVERIFY(prove);
         QTest::mouseClick(button(prove, "ProveAggiungi"), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::mouseClick(button(prove, "ProveEseguiTutte"), Qt::LeftButton);
         QVERIFY(window_->form().prove.running());
