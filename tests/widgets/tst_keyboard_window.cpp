@@ -270,7 +270,8 @@ private slots:
         QTest::newRow("Ricomincia") << "Ricomincia" << "Ricomincia" << "Alt+C";
         QTest::newRow("Passi") << "Passi" << "Passi" << "Alt+P";
         QTest::newRow("Importa") << "Importa" << "Importa\u2026" << "Alt+M";
-        QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+O";
+        QTest::newRow("Prove") << "Prove" << "Prove\u2026" << "Alt+O";
+        QTest::newRow("Esporta") << "Esporta" << "Esporta\u2026" << "Alt+T";
         QTest::newRow("Supporto") << "Manuale" << "Supporto" << "Alt+S";
         QTest::newRow("MANUALE") << "Man" << "MANUALE" << "Alt+M";
         QTest::newRow("AUTORE") << "AUT" << "AUTORE" << "Alt+A";
