@@ -21,7 +21,7 @@ QString caseWord(RunEnd end)
 // The outcomes a case may expect, by their words in the cases file.
 std::optional<RunEnd> expectable(const QString &word)
 {
-    for (const RunEnd end : {RunEnd::Finished, RunEnd::EmptyState}) {
+    for (const RunEnd end : {RunEnd::Finished, RunEnd::EmptyState, RunEnd::Loop}) {
         if (word == caseWord(end))
             return end;
     }
@@ -74,7 +74,7 @@ CasesFile parseCases(const QString &text)
         const QString &outcome = fields[1];
         const std::optional<RunEnd> expected = expectable(outcome);
         if (!expected && outcome != anything)
-            return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO o *, non ") + quoted(outcome));
+            return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO, CICLO o *, non ") + quoted(outcome));
         if (fields[2].isEmpty())
             return bad(QStringLiteral("manca il nastro atteso (\"\" per un nastro tutto bianco, * per "
                                       "qualsiasi nastro)"));
