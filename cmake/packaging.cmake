@@ -32,11 +32,27 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/chan
               ${PROJECT_SOURCE_DIR}/docs/guida.md ${PROJECT_SOURCE_DIR}/docs/formati.md
         DESTINATION ${ZELVO_DOC_DIR})
 
-# The Italian manual pages, compressed as Debian keeps them.
-set(ZELVO_VERSION ${PROJECT_VERSION})
+# The Italian manual pages, compressed as Debian keeps them. A page's title
+# line names the program ("Zelvo Pro"); the version is added to it here, so
+# the source reads as a manual page and the version has one home, project().
 set(ZELVO_MAN_PAGES)
 foreach(page zelvo-pro zelvo-run)
-  configure_file(${PROJECT_SOURCE_DIR}/data/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  set(source ${PROJECT_SOURCE_DIR}/data/man/${page}.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REGEX REPLACE "^(\\.TH [^\n]*\"Zelvo Pro)\"" "\\1 ${PROJECT_VERSION}\"" text "${text}")
+  if(NOT text MATCHES "^\\.TH [^\n]*\"Zelvo Pro ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "${source}: the first line is not the title line .TH ... \"Zelvo Pro\" ...")
+  endif()
+  # Written only when it changed, so that a new configure does not make the
+  # page again.
+  set(old "")
+  if(EXISTS ${PROJECT_BINARY_DIR}/man/${page}.1)
+    file(READ ${PROJECT_BINARY_DIR}/man/${page}.1 old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${PROJECT_BINARY_DIR}/man/${page}.1 "${text}")
+  endif()
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.1.gz
     COMMAND ${ZELVO_GZIP} -9n -c ${PROJECT_BINARY_DIR}/man/${page}.1 > ${PROJECT_BINARY_DIR}/man/${page}.1.gz
     DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1
@@ -64,5 +80,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies come from the binaries (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The programs bring the generated files the package holds, so that
+# `cpack -G DEB` works in any build folder that built them, even one that
+# built only the programs (./run.sh's).
+add_dependencies(zelvo-pro zelvo_changelog zelvo_man_pages)
+add_dependencies(zelvo-run zelvo_changelog zelvo_man_pages)
 
 include(CPack)

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Form1 batch = pressed;
 
     // Pressing RUN until the machine ends or fails.
-    run::HeadlessUi &ui = fuzz::headlessUi();
+    HeadlessUi &ui = fuzz::headlessUi();
     RunOutcome lastPress;
     for (int press = 0; press < presses; ++press) {
         lastPress = pressed.runPress();

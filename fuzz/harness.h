@@ -5,7 +5,7 @@
 // in it, and a window started once that each input copies.
 
 #include "app/form1.h"
-#include "../src/run/headlessui.h"
+#include "base/headlessui.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,9 +65,9 @@ private:
 };
 
 // The one Ui of the targets: no windows, answers set beforehand.
-inline run::HeadlessUi &headlessUi()
+inline HeadlessUi &headlessUi()
 {
-    static run::HeadlessUi ui;
+    static HeadlessUi ui;
     return ui;
 }
 

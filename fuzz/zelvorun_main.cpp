@@ -5,7 +5,7 @@
 #include "app/form1.h"
 #include "machine/runoutcome.h"
 #include "../src/run/grading.h"
-#include "../src/run/headlessui.h"
+#include "base/headlessui.h"
 #include "../src/run/options.h"
 #include "../src/run/outcomes.h"
 #include "../src/run/output.h"

@@ -27,6 +27,43 @@ QString writeWhole(const QString &path, const QByteArray &bytes)
     return {};
 }
 
+// The SVG as XML 1.0 can hold it. QSvgGenerator writes texts as they
+// are, and a control character (a state named with \x01 or \x07) is no
+// character of XML 1.0, not even written as a reference: the file would
+// not be well-formed. Each such character, and U+FFFE and U+FFFF, becomes
+// U+FFFD, the mark of a character that cannot be shown.
+QByteArray xml10(const QByteArray &svg)
+{
+    static const QByteArray replacement = QStringLiteral("\uFFFD").toUtf8();
+    QByteArray out;
+    out.reserve(svg.size());
+    for (qsizetype i = 0; i < svg.size(); ++i) {
+        const uchar c = uchar(svg[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            out += replacement;
+        } else if (c == 0xef && i + 2 < svg.size() && uchar(svg[i + 1]) == 0xbf
+                   && (uchar(svg[i + 2]) == 0xbe || uchar(svg[i + 2]) == 0xbf)) {
+            out += replacement;
+            i += 2;
+        } else if (c == '&' && svg.mid(i, 2) == "&#") {
+            // A reference to such a character, should one be written so.
+            const qsizetype end = svg.indexOf(';', i);
+            const bool hex = svg.mid(i, 3) == "&#x";
+            bool ok = false;
+            const uint code = end > i ? svg.mid(i + (hex ? 3 : 2), end - i - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10) : 0;
+            if (ok && ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xfffe || code == 0xffff)) {
+                out += replacement;
+                i = end;
+            } else {
+                out += char(c);
+            }
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool isSvgName(const QString &path)
@@ -69,7 +106,7 @@ QString saveDrawing(const QString &path, QSize size, const std::function<void(QP
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         paint(painter);
         painter.end();
-        return writeWhole(path, bytes);
+        return writeWhole(path, xml10(bytes));
     }
     pngScale = qMax(1, pngScale);
     QImage image(size * pngScale, QImage::Format_RGB32);

@@ -1,116 +1,14 @@
 #include "grading.h"
 
-#include "outcomes.h"
-
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 
 namespace zelvo::run {
 
-namespace {
-
-const QString anything = QStringLiteral("*");
-
-// The word a case's outcome is printed with.
-QString caseWord(RunEnd end)
-{
-    return QString::fromLatin1(outcomeRow(end).caseWord);
-}
-
-// The outcomes a case may expect, by their words in the cases file.
-std::optional<RunEnd> expectable(const QString &word)
-{
-    for (const RunEnd end : {RunEnd::Finished, RunEnd::EmptyState, RunEnd::Loop}) {
-        if (word == caseWord(end))
-            return end;
-    }
-    return std::nullopt;
-}
-
-QString expectedText(const Case &c)
-{
-    return QStringLiteral("esito=") + (c.outcome ? quoted(caseWord(*c.outcome)) : anything)
-           + QStringLiteral(" nastro=") + c.tape;
-}
-
-QString gotText(const CaseResult &r)
-{
-    return QStringLiteral("esito=") + (r.outcome ? quoted(caseWord(*r.outcome)) : QString())
-           + QStringLiteral(" nastro=") + r.tape;
-}
-
-QString caseName(const Case &c)
-{
-    return QStringLiteral("riga ") + QString::number(c.line) + QStringLiteral(": ingresso=") + quoted(c.input);
-}
-
-} // namespace
-
-CasesFile parseCases(const QString &text)
-{
-    CasesFile file;
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xfeff)))
-        lines.first().remove(0, 1);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const int number = int(i + 1);
-        auto bad = [&](const QString &why) {
-            file.cases.clear();
-            file.badLine = number;
-            file.why = why;
-            return file;
-        };
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() != 3)
-            return bad(QStringLiteral("servono tre campi separati da un tabulatore (ingresso, esito, "
-                                      "nastro), non ")
-                       + QString::number(fields.size()));
-        const QString &outcome = fields[1];
-        const std::optional<RunEnd> expected = expectable(outcome);
-        if (!expected && outcome != anything)
-            return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO, CICLO o *, non ") + quoted(outcome));
-        if (fields[2].isEmpty())
-            return bad(QStringLiteral("manca il nastro atteso (\"\" per un nastro tutto bianco, * per "
-                                      "qualsiasi nastro)"));
-        file.cases.append({number, fields[0], expected, fields[2]});
-    }
-    return file;
-}
-
-CaseResult judge(const Case &expected, const Report &report)
-{
-    CaseResult result;
-    result.expected = expected;
-    result.outcome = report.outcome;
-    // A tape too long to print whole is shown cut, and said to be; it is
-    // still compared whole.
-    const TapeText tape = tapeText(report.cells);
-    result.tape = quoted(tape.text);
-    bool tapeOk = expected.tape == anything || expected.tape == result.tape;
-    if (tape.cut()) {
-        tapeOk = expected.tape == anything
-                 || (expected.tape.size() > tapeTextLimit && expected.tape == quoted(report.cells.join(QString())));
-        result.tape += QStringLiteral(" nastro_tagliato=") + QString::number(tape.length);
-    }
-    const bool outcomeOk = expected.outcome ? report.outcome == *expected.outcome
-                                            : report.outcome == RunEnd::Finished || report.outcome == RunEnd::EmptyState;
-    result.passed = outcomeOk && tapeOk;
-    return result;
-}
-
-QString caseLine(const CaseResult &result)
-{
-    if (result.passed)
-        return QStringLiteral("ok ") + caseName(result.expected) + u' ' + gotText(result);
-    return QStringLiteral("ERRATO ") + caseName(result.expected) + QStringLiteral(" atteso ")
-           + expectedText(result.expected) + QStringLiteral(", ottenuto ") + gotText(result);
-}
+using grading::caseName;
+using grading::expectedText;
+using grading::gotText;
 
 int MachineGrade::passed() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grading/cases.h"
 #include "output.h"
 
 #include <QByteArray>
@@ -10,37 +11,12 @@
 
 namespace zelvo::run {
 
-// One test case of a cases file: a line of three fields separated by a tab.
-struct Case {
-    int line = 0;     // its line in the file, from 1
-    QString input;    // written from the head as --input writes it
-    std::optional<RunEnd> outcome; // Finished ("FINITO") or EmptyState ("STATO VUOTO"); none for "*", either
-    QString tape;     // the tape as the result line prints it (nastro=...), or "*" for any
-};
-
-// A cases file read: its cases, or the first malformed line and why.
-struct CasesFile {
-    QList<Case> cases;
-    int badLine = 0;  // 0 when every line is well formed
-    QString why;      // what is wrong with that line
-};
-
-// Blank lines and lines starting with "#" are skipped; a line may end with
-// CR LF.
-CasesFile parseCases(const QString &text);
-
-// What one case gave.
-struct CaseResult {
-    Case expected;
-    std::optional<RunEnd> outcome; // how its run ended; none when the program could not be read
-    QString tape;     // as the result line prints it
-    bool passed = false;
-};
-
-CaseResult judge(const Case &expected, const Report &report);
-
-// "ok riga 3: ..." or "ERRATO riga 3: ... atteso ..., ottenuto ...".
-QString caseLine(const CaseResult &result);
+// The cases and their verdicts are the core's (grading/cases.h).
+using grading::Case;
+using grading::CaseResult;
+using grading::CasesFile;
+using grading::caseLine;
+using grading::parseCases;
 
 // The results of one machine.
 struct MachineGrade {

@@ -4,8 +4,9 @@
 #include "app/form1.h"
 #include "formats/importexport.h"
 #include "files/safefile.h"
-#include "headlessui.h"
+#include "base/headlessui.h"
 #include "grading.h"
+#include "grading/caserun.h"
 #include "machine/runoutcome.h"
 #include "options.h"
 #include "outcomes.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -137,14 +137,6 @@ LoadOutcome loadProgram(Form1 &form, const QString &program, const run::Start &s
     return read;
 }
 
-// The input tape: ERASE with the blank, then EDIT with the input.
-void writeInput(Form1 &form, const QString &blank, const QString &input)
-{
-    form.Text8 = blank;
-    form.Command8_Click();
-    form.editTape(input);
-}
-
 // Why a program could not be loaded, in a line that names the file.
 QString loadProblem(const QString &program, const LoadOutcome &read)
 {
@@ -177,6 +169,8 @@ QString loadProblem(const QString &program, const LoadOutcome &read)
 
 // The largest cases file read: far more than any class's cases.
 constexpr qint64 casesLimit = 16 << 20;
+// How long the reader of a named pipe given to --junit has to take the file.
+constexpr int junitPipeWaitMs = 10000;
 
 // The machine of one program file, ready to run on an input: a pair as
 // LOAD leaves it and the input written by EDIT, or with --da another
@@ -184,7 +178,7 @@ constexpr qint64 casesLimit = 16 << 20;
 // since the input is part of what the translation sees.
 class Program {
 public:
-    Program(const run::Options &options, const QString &path, run::HeadlessUi &ui, const Environment &environment)
+    Program(const run::Options &options, const QString &path, HeadlessUi &ui, const Environment &environment)
         : options_(options), path_(path), ui_(ui), loaded_(ui, environment)
     {
         if (!options.from)
@@ -211,7 +205,7 @@ public:
         Form1 form = loaded_;
         if (!options_.from) {
             if (input)
-                writeInput(form, options_.blank, *input);
+                grading::writeInput(form, options_.blank, *input);
             return form;
         }
         form.Form_Load();
@@ -243,7 +237,7 @@ public:
 private:
     const run::Options &options_;
     QString path_;
-    run::HeadlessUi &ui_;
+    HeadlessUi &ui_;
     Form1 loaded_;
     LoadOutcome read_;
     QString blank_;
@@ -310,8 +304,10 @@ bool isOwnStream(const QString &path)
 
 // Writes the JUnit file of the grades: a regular file (or a new one) is
 // replaced as one step, as before; a terminal, a device such as /dev/null,
-// a pipe, or the run's own standard output is written into as it is; a
-// folder, a socket or a block device is refused and left alone.
+// or the run's own standard output is written into as it is; a named pipe
+// is written into without waiting for a reader that is not there; a
+// symbolic link (but the run's own streams), a folder, a socket or a block
+// device is refused and left alone.
 Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
 {
     const QByteArray xml = run::junitXml(grades);
@@ -319,10 +315,20 @@ Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
         say(QStringLiteral("impossibile scrivere il file JUnit ") + run::quoted(path) + QStringLiteral(": ") + why);
         return Exit::CannotSave;
     };
+    const bool own = isOwnStream(path);
     struct stat status {};
+    if (!own && ::lstat(pathBytes(path).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return failed(notRegularReason(status.st_mode));
     const bool there = ::stat(pathBytes(path).constData(), &status) == 0;
+    if (there && S_ISFIFO(status.st_mode) && !own) {
+        // Grading is over: whoever reads the pipe has a few seconds to take
+        // the file.
+        if (FileProblem problem; !writeIntoPipe(path, xml, junitPipeWaitMs, &problem))
+            return failed(problem.reason);
+        return Exit::Finito;
+    }
     const bool inPlace = there && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)
-                                   || (S_ISREG(status.st_mode) && isOwnStream(path)));
+                                   || (S_ISREG(status.st_mode) && own));
     if (inPlace) {
         const int fd = ::open(pathBytes(path).constData(),
                               O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(status.st_mode) ? O_APPEND : 0));
@@ -334,11 +340,8 @@ Exit writeJUnit(const QString &path, const QList<run::MachineGrade> &grades)
             return failed(systemReason(errno));
         return ok ? Exit::Finito : failed(systemReason(error));
     }
-    if (there && !S_ISREG(status.st_mode))
-        return failed(notRegularReason(status.st_mode));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
-        return failed(file.errorString());
+    if (FileProblem problem; !replaceWhole(path, xml, &problem))
+        return failed(problem.reason);
     return Exit::Finito;
 }
 
@@ -356,13 +359,13 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         grade.cases = int(cases.size());
         print(QStringLiteral("macchina ") + run::quoted(program));
 
-        run::HeadlessUi ui;
+        HeadlessUi ui;
         Program loaded(options, program, ui, environment);
         grade.unreadable = loaded.unreadable(false);
         if (!grade.unreadable.isEmpty()) {
             say(grade.unreadable);
             for (const run::Case &c : cases)
-                grade.results.append({c, std::nullopt, QString(), false});
+                grade.results.append(grading::notRun(c));
             status = run::worse(status, Exit::Unreadable);
         } else {
             for (const run::Case &c : cases) {
@@ -371,14 +374,15 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
                 if (!form) {
                     // The input makes a machine that cannot be translated.
                     say(QStringLiteral("riga ") + QString::number(c.line) + QStringLiteral(": ") + why);
-                    grade.results.append({c, std::nullopt, QString(), false});
+                    grade.results.append(grading::notRun(c));
                     status = run::worse(status, Exit::CaseWrong);
                     continue;
                 }
-                const RunOutcome result = form->runPresses(options.presses(), runOptions);
-                const run::Report report = run::makeReport(*form, result, loaded.blank());
-                const run::CaseResult judged = run::judge(c, report);
+                const grading::CaseRun ran =
+                    grading::runCase(*form, c, options.presses(), runOptions, loaded.blank());
+                const run::CaseResult &judged = ran.judged;
                 print(run::caseLine(judged));
+                const RunOutcome &result = ran.result;
                 if (result.end == RunEnd::TapeTooLong)
                     say(QStringLiteral("macchina ") + run::quoted(program) + QStringLiteral(", riga ")
                         + QString::number(c.line) + QStringLiteral(": ")
@@ -410,7 +414,7 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
                 const RunOptions &runOptions)
 {
     const QString &program = options.programs.first();
-    run::HeadlessUi ui;
+    HeadlessUi ui;
     Program loaded(options, program, ui, environment);
     if (const QString why = loaded.unreadable(options.inputs.isEmpty()); !why.isEmpty()) {
         say(why);

@@ -82,15 +82,15 @@ QString tapeTooLong(const RunEndFacts &facts)
 
 // In the order of RunEnd, so that a value is its row.
 constexpr std::array<OutcomeRow, 9> table{{
-    {RunEnd::Stopped, "LIMITE", "limite di passi", Exit::StepLimit, stepLimit},
-    {RunEnd::Finished, "FINITO", "FINITO", Exit::Finito, nothing},
-    {RunEnd::EmptyState, "STATO VUOTO", "STATO VUOTO", Exit::StatoVuoto, emptyState},
-    {RunEnd::EmptyTable, "TABELLA VUOTA", "TABELLA VUOTA", Exit::RunFailed, emptyTable},
-    {RunEnd::BadTable, "ERRORE", "ERRORE", Exit::RunFailed, badTable},
-    {RunEnd::FailedLeft, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
-    {RunEnd::FailedRight, "ERRORE", "ERRORE", Exit::RunFailed, offTape},
-    {RunEnd::TapeTooLong, "ERRORE", "ERRORE", Exit::RunFailed, tapeTooLong},
-    {RunEnd::Loop, "CICLO", "CICLO", Exit::Loop, loop},
+    {RunEnd::Stopped, "LIMITE", Exit::StepLimit, stepLimit},
+    {RunEnd::Finished, "FINITO", Exit::Finito, nothing},
+    {RunEnd::EmptyState, "STATO VUOTO", Exit::StatoVuoto, emptyState},
+    {RunEnd::EmptyTable, "TABELLA VUOTA", Exit::RunFailed, emptyTable},
+    {RunEnd::BadTable, "ERRORE", Exit::RunFailed, badTable},
+    {RunEnd::FailedLeft, "ERRORE", Exit::RunFailed, offTape},
+    {RunEnd::FailedRight, "ERRORE", Exit::RunFailed, offTape},
+    {RunEnd::TapeTooLong, "ERRORE", Exit::RunFailed, tapeTooLong},
+    {RunEnd::Loop, "CICLO", Exit::Loop, loop},
 }};
 
 constexpr bool inRunEndOrder()

@@ -1,5 +1,5 @@
 // zelvo-run's exit statuses and its outcome table: how each end of a run is
-// named, scored and explained in the text, JSON, grading and JUnit outputs.
+// named, scored and explained in the text and JSON outputs.
 #pragma once
 
 #include "machine/runoutcome.h"
@@ -42,8 +42,7 @@ struct RunEndFacts {
 // One row of the outcome table.
 struct OutcomeRow {
     RunEnd end;
-    const char *word;      // esito= of the result line and of JSON
-    const char *caseWord;  // ottenuto esito= of a graded case
+    const char *word;      // esito= of the result line and of JSON (a graded case's word: grading/cases.h)
     Exit status;           // the exit status of the run
     // The line on standard error besides the result line; empty for none.
     QString (*explain)(const RunEndFacts &facts);

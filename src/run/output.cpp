@@ -2,85 +2,18 @@
 
 #include "app/form1.h"
 #include "base/numbers.h"
-#include "machine/sametext.h"
 #include "outcomes.h"
-#include "files/safefile.h"
 
 namespace zelvo::run {
 
 namespace {
-
-QString hex(char16_t code, int width)
-{
-    return QStringLiteral("%1").arg(uint(code), width, 16, QLatin1Char('0'));
-}
-
-// The control characters: C0 (U+0000..U+001F), DEL and C1 (U+0080..U+009F).
-bool isControl(char32_t code)
-{
-    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
-}
-
-// Characters are taken whole: a character outside the Basic Multilingual
-// Plane is one character, as in a cell.
-bool plain(const QString &value)
-{
-    // A byte of a file name that is no UTF-8 is shown as the byte.
-    for (const QChar c : value) {
-        if (escapedByte(c.unicode()))
-            return false;
-    }
-    for (const char32_t code : QStringView(value).toUcs4()) {
-        if (!QChar::isPrint(code) || QChar::isSpace(code) || code == U'"' || code == U'\\')
-            return false;
-    }
-    return true;
-}
 
 QString jsonNumber(const std::optional<int> &value)
 {
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 
-// value between double quotes, with backslash escapes for the quote, the
-// backslash, tab, CR and LF; other control characters (C0, DEL and C1) as
-// \xHH in the text lines or \uHHHH in JSON. A byte of a file name that is
-// no UTF-8 is \xHH in the text lines too, the byte itself.
-QString escaped(const QString &value, bool json)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        default:
-            if (const std::optional<unsigned char> byte = escapedByte(c.unicode()); byte && !json)
-                out += QStringLiteral("\\x") + hex(*byte, 2);
-            else if (isControl(c.unicode()))
-                out += json ? QStringLiteral("\\u") + hex(c.unicode(), 4) : QStringLiteral("\\x") + hex(c.unicode(), 2);
-            else
-                out += c;
-        }
-    }
-    return out + u'"';
-}
-
 } // namespace
-
-QString quoted(const QString &value)
-{
-    if (!value.isEmpty() && plain(value))
-        return value;
-    return escaped(value, false);
-}
-
-QString jsonString(const QString &value)
-{
-    return escaped(value, true);
-}
 
 Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank)
 {
@@ -96,37 +29,11 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
     }
     report.counter = plainNumber(parseNumber(form.Text7));
 
-    auto isBlank = [&](int cell) {
-        const QString &text = form.tape[cell];
-        return text.isEmpty() || sameText(text, blank);  // ERASE's cells share the blank's characters
-    };
-    int first = Tape::firstCell;
-    while (first <= Tape::lastCell && isBlank(first))
-        ++first;
-    if (first <= Tape::lastCell) {
-        int last = Tape::lastCell;
-        while (isBlank(last))
-            --last;
-        report.first = first;
-        report.last = last;
-        for (int cell = first; cell <= last; ++cell)
-            report.cells.append(form.tape[cell]);
-    }
+    grading::UsedTape used = grading::usedTape(form.tape, blank);
+    report.first = used.first;
+    report.last = used.last;
+    report.cells = std::move(used.cells);
     return report;
-}
-
-TapeText tapeText(const QStringList &cells)
-{
-    TapeText text;
-    for (const QString &cell : cells) {
-        text.length += cell.size();
-        if (text.text.size() < tapeTextLimit) {
-            const QString part = cell.left(tapeTextLimit - text.text.size());
-            text.text += part;
-            text.cells.append(part);
-        }
-    }
-    return text;
 }
 
 QString textLine(const Report &report)

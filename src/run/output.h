@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grading/fieldtext.h"
 #include "machine/runoutcome.h"
 
 #include <QString>
@@ -33,32 +34,18 @@ struct Report {
 // A cell counts as blank when it holds the blank character or nothing.
 Report makeReport(const Form1 &form, const RunOutcome &result, const QString &blank);
 
-// The tape of a result line: its text as far as tapeTextLimit characters, the
-// cells that text is made of (the last one cut where the text ends), and
-// the length of the whole text. A line of a tape of one-character cells is
-// never cut; one of symbols a rule made very long is, and says so
-// (nastro_tagliato= with the whole length).
-constexpr qsizetype tapeTextLimit = 20000;
-struct TapeText {
-    QString text;
-    QStringList cells;
-    qsizetype length = 0;
-    bool cut() const { return length > text.size(); }
-};
-TapeText tapeText(const QStringList &cells);
+// The quoting of values and the tape of a result line are the core's
+// (grading/fieldtext.h).
+using grading::jsonString;
+using grading::quoted;
+using grading::tapeText;
+using grading::tapeTextLimit;
+using grading::TapeText;
 
 // One line, without its line break.
 QString textLine(const Report &report);
 QString jsonLine(const Report &report);
 QString textLine(const RunStep &step);
 QString jsonLine(const RunStep &step);
-
-// value=... field quoting: a value of printable characters without blanks,
-// double quotes or backslashes stands as it is; any other is quoted with
-// C-style escapes.
-QString quoted(const QString &value);
-
-// A JSON string literal.
-QString jsonString(const QString &value);
 
 } // namespace zelvo::run

@@ -7,8 +7,10 @@
 #include "app/form1.h"
 #include "fakeui.h"
 #include "formats/formats.h"
+#include "formats/translation.h"
 #include "files/safefile.h"
 #include "formats/importexport.h"
+#include "hostilemachines.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -30,6 +32,7 @@
 
 using namespace zelvo;
 using namespace zelvo::formats;
+using namespace zelvo::test;
 using zelvo::test::FakeUi;
 
 namespace {
@@ -609,6 +612,10 @@ private slots:
         QTest::addColumn<QString>("reason");  // empty: the export goes through
         QTest::newRow("named pipe") << "fifo" << "e' una pipe con nome (FIFO), non un file normale";
         QTest::newRow("folder") << "folder" << "e' una cartella, non un file";
+        // In a folder others can write to, a link would choose the file
+        // written for them.
+        QTest::newRow("link to another file") << "link" << "e' un collegamento simbolico, non un file normale";
+        QTest::newRow("link that leads nowhere") << "dangling" << "e' un collegamento simbolico, non un file normale";
         QTest::newRow("old file replaced") << "file" << "";
     }
     void exportWritesOnlyRegularFiles()
@@ -621,8 +628,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (kind == "folder")
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("macchina.txt")));
+        else if (kind == "link" || kind == "dangling")
+            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("altro.txt"))).constData(),
+                               QFile::encodeName(path).constData()), 0);
         else
             writeFile(dir, QStringLiteral("macchina.txt"), "vecchio");
+        if (kind == "link")
+            writeFile(dir, QStringLiteral("altro.txt"), "di un altro");
         Window window;
         QVERIFY(importMachine(window.form, Format::Morphett, writeFile(dir, QStringLiteral("in.txt"), morphettIncrement.toUtf8())).ok());
         const ExportOutcome outcome = exportMachine(window.form, Format::Morphett, path);
@@ -636,8 +648,18 @@ private slots:
         }
         QVERIFY(!outcome.ok());
         QCOMPARE(window.form.Text5, QStringLiteral("Esportazione non riuscita: macchina.txt: ") + reason);
-        QCOMPARE(QFileInfo(path).isFile(), false);
+        QCOMPARE(QFileInfo(path).isFile(), kind == "link");
         QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == "link" || kind == "dangling");
+        // The link's target is neither replaced nor made.
+        QFile target(dir.filePath(QStringLiteral("altro.txt")));
+        QCOMPARE(target.exists(), kind == "link");
+        if (kind == "link") {
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("di un altro"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+                 kind == "link" ? 3 : 2);
     }
 
     void importOpensOnlyRegularFiles_data()
@@ -854,6 +876,84 @@ private slots:
         QVERIFY(!import.ok());
         QCOMPARE(import.error->text(), message);
         QVERIFY(import.table.isEmpty());
+    }
+
+    // Files made to cost their reader all they can: each ends in its
+    // refusal or its machine, having taken no more than a file of its size
+    // should (bench/bench_hostile.cpp measures them at the readers' size
+    // limit). error: the refusal, or empty; detail: for a machine, a
+    // renaming or a note it must report.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("detail");
+        const int m = int(Format::Morphett), y = int(Format::Yaml), j = int(Format::Jff);
+        // Deeper than the stack: reading the text by descending into each
+        // element overflowed it.
+        const qsizetype deep = 300000;
+        QTest::newRow("jff: elements nested in <type>")
+            << j << jffDeepElements("type", deep) << "riga 2: <type> deve contenere solo testo, non l'elemento <x>" << "";
+        QTest::newRow("jff: elements nested in <tapes>")
+            << j << jffDeepElements("tapes", deep) << "riga 2: <tapes> deve contenere solo testo, non l'elemento <x>" << "";
+        QTest::newRow("jff: elements nested in <from>")
+            << j << jffDeepElements("from", deep) << "riga 3: <from> deve contenere solo testo, non l'elemento <x>" << "";
+        QTest::newRow("jff: elements nested in <read>")
+            << j << jffDeepElements("read", deep) << "riga 3: <read> deve contenere solo testo, non l'elemento <x>" << "";
+        // Renaming by a count per name: each state one try.
+        QTest::newRow("jff: 1000 states of one name")
+            << j << jffStatesOfOneName(1000, false) << "" << "stato 'q' -> 'q'999' (due stati hanno lo stesso nome)";
+        QTest::newRow("jff: states of one name in a chain")
+            << j << jffStatesOfOneName(200, true) << "" << "stato 'q' -> 'q'199' (due stati hanno lo stesso nome)";
+        QTest::newRow("jff: 8000 states of one name")
+            << j << jffStatesOfOneName(8000, false)
+            << "riga 1022: il file ha piu' di 1020 stati, e la tabella contiene al massimo 255 regole" << "";
+        // The synonyms are looked up by name, and the nodes counted before
+        // the tree is built.
+        QTest::newRow("yaml: 4000 synonyms, each instruction naming one")
+            << y << yamlSynonyms(4000) << "la macchina tradotta ha 4000 regole, e la tabella ne contiene al massimo 255" << "";
+        QTest::newRow("yaml: 10000 synonyms")
+            << y << yamlSynonyms(10000)
+            << "riga 10000: il file ha piu' di 20000 elementi YAML, e la tabella contiene al massimo 255 regole" << "";
+        QTest::newRow("yaml: two documents")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: a\ntable: {a: }\n---\nblank: '1'\n")
+            << "riga 4: il file contiene piu' di un documento YAML (---): se ne legge uno solo" << "";
+        QTest::newRow("yaml: table twice")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: a\ntable: {a: {0: R}}\ntable: {a: }\n")
+            << "riga 4: la chiave 'table' compare due volte nella stessa mappa" << "";
+        QTest::newRow("yaml: a synonym twice")
+            << y << QByteArrayLiteral("blank: '0'\nstart state: a\nsynonyms:\n  go: R\n  go: L\ntable: {a: {0: go}}\n")
+            << "riga 5: la chiave 'go' compare due volte nella stessa mappa" << "";
+        QTest::newRow("yaml: a key twice in a saved document's program")
+            << y << QByteArrayLiteral("name: x\nsource code: |\n  blank: '0'\n  blank: '1'\n  start state: a\n  table: {a: }\n")
+            << "riga 4: la chiave 'blank' compare due volte nella stessa mappa" << "";
+        // The states are a set, and the rules counted as they are read.
+        QTest::newRow("morphett: 100000 distinct states")
+            << m << morphettDistinctStates(100000)
+            << "riga 1021: il file ha piu' di 1020 regole, e la tabella contiene al massimo 255 regole" << "";
+        QTest::newRow("morphett: one rule 100000 times")
+            << m << morphettOneRuleRepeated(100000) << "" << "Importata (testo del simulatore di Morphett): 3 regole";
+    }
+    void hostileFiles()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QFETCH(QString, detail);
+        QVERIFY(file.size() <= maximumFileBytes);
+        const Import import = readMachine(Format(format), file, {});
+        if (!error.isEmpty()) {
+            QVERIFY(!import.ok());
+            QCOMPARE(import.error->text(), error);
+            return;
+        }
+        QVERIFY2(import.ok(), qPrintable(import.error->text()));
+        QVERIFY2(import.renamings.contains(detail) || import.summary.startsWith(detail),
+                 qPrintable(import.renamings.value(import.renamings.size() - 1) + u'\n' + import.summary.left(200)));
+        // The names made are all distinct.
+        const QList<QString> made = import.renamedStates.values();
+        QCOMPARE(QSet<QString>(made.begin(), made.end()).size(), made.size());
     }
 
     void exportRefusals_data()

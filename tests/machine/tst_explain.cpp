@@ -175,6 +175,65 @@ private slots:
         QVERIFY(m.form.ruleMarks().fired != 0);
     }
 
+    // Annulla puts back the marks shown when the machine stood where it
+    // goes back to, and Ripeti those it takes forward to; a change that
+    // found no marks gives none back.
+    void marksComeBackWithAnnulla_data()
+    {
+        QTest::addColumn<int>("perPress");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("undos");
+        QTest::addColumn<int>("redos");
+
+        QTest::newRow("one press back: the press before") << 1 << 3 << 1 << 0;
+        QTest::newRow("two presses back") << 1 << 4 << 2 << 0;
+        QTest::newRow("back to the first press: no marks") << 3 << 2 << 2 << 0;
+        QTest::newRow("back and forward again") << 1 << 4 << 2 << 1;
+        QTest::newRow("the stop taken back") << 3 << 3 << 1 << 0;
+        QTest::newRow("forward to the stop") << 3 << 3 << 1 << 1;
+    }
+    void marksComeBackWithAnnulla()
+    {
+        QFETCH(int, perPress);
+        QFETCH(int, presses);
+        QFETCH(int, undos);
+        QFETCH(int, redos);
+        StartedForm m;
+        workedStart(m.form, perPress);
+        QList<RuleMarks> shown{m.form.ruleMarks()};
+        for (int k = 0; k < presses; ++k) {
+            m.form.Command1_Click();
+            shown << m.form.ruleMarks();
+        }
+        for (int k = 0; k < undos; ++k)
+            m.form.Annulla_Click();
+        for (int k = 0; k < redos; ++k)
+            m.form.Ripeti_Click();
+        const RuleMarks expected = shown.at(presses - undos + redos);
+        QCOMPARE(m.form.ruleMarks(), expected);
+        if (presses - undos + redos > 0)
+            QVERIFY(expected.fired != 0);
+        // They hold as after a step: the next press goes on from them.
+        m.form.Text6 = m.form.Text6 + QStringLiteral("x");
+        QCOMPARE(m.form.ruleMarks(), RuleMarks{});
+    }
+
+    // A run at speed is one change: Annulla gives back the marks it found.
+    void marksComeBackAfterARunAtSpeed()
+    {
+        StartedForm m;
+        workedStart(m.form, 1);
+        m.form.Command1_Click();
+        const RuleMarks before = m.form.ruleMarks();
+        QCOMPARE(before, (RuleMarks{2, 3}));
+        runAtSpeed(m.form);
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+        m.form.Annulla_Click();
+        QCOMPARE(m.form.ruleMarks(), before);
+        m.form.Ripeti_Click();
+        QCOMPARE(m.form.ruleMarks(), (RuleMarks{6, 0}));
+    }
+
     // The step log after the worked example's three presses: its eight steps
     // as the step table of the machine gives them.
     void stepLog()

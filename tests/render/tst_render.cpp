@@ -90,6 +90,8 @@ private slots:
     void runPictureFile();
     void badPaths_data();
     void badPaths();
+    void svgIsWellFormedXml_data();
+    void svgIsWellFormedXml();
 };
 
 void TestRender::svgHoldsTheDisplayList_data()
@@ -224,6 +226,10 @@ void TestRender::badPaths_data()
     QTest::newRow("png over a folder") << "folder" << ": e' una cartella, non un file";
     // Replacing the pipe would leave whoever reads it waiting for nothing.
     QTest::newRow("svg over a named pipe") << "pipe.svg" << ": e' una pipe con nome (FIFO), non un file normale";
+    // A link would let whoever made it choose the file written.
+    QTest::newRow("png over a link to a file") << "link.png" << ": e' un collegamento simbolico, non un file normale";
+    QTest::newRow("svg over a link that leads nowhere") << "dangling.svg"
+                                                        << ": e' un collegamento simbolico, non un file normale";
 }
 
 void TestRender::badPaths()
@@ -233,10 +239,56 @@ void TestRender::badPaths()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.svg"))).constData(), 0600), 0);
+    QFile target(dir.filePath(QStringLiteral("target")));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    QCOMPARE(target.write("di un altro"), 11);
+    target.close();
+    QCOMPARE(::symlink("target", QFile::encodeName(dir.filePath(QStringLiteral("link.png"))).constData()), 0);
+    QCOMPARE(::symlink("nowhere", QFile::encodeName(dir.filePath(QStringLiteral("dangling.svg"))).constData()), 0);
     const QString path = dir.filePath(name);
     const LaidOutDiagram d = layOutTable(namedStates);
     QCOMPARE(saveDiagram(path, d, d.shapes), QStringLiteral("Impossibile scrivere il file ") + path + why);
-    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).isFile(), name == "link.png");
+    // Nothing written through a link: its target keeps its bytes, and the
+    // missing one is not made.
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("di un altro"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+}
+
+// State names with characters XML 1.0 has no place for, or that mean
+// something in it: the SVG still parses to its end, each control character
+// shown as U+FFFD and every other character as it is.
+void TestRender::svgIsWellFormedXml_data()
+{
+    QTest::addColumn<QString>("name");      // of the second state
+    QTest::addColumn<QString>("expected");  // its text in the file
+    QTest::newRow("bell and start of heading") << QStringLiteral("x\x01y\x07") << QStringLiteral("x\uFFFDy\uFFFD");
+    QTest::newRow("escape and form feed") << QStringLiteral("\x1b[1m\x0c") << QStringLiteral("\uFFFD[1m\uFFFD");
+    QTest::newRow("non-characters U+FFFE and U+FFFF") << QStringLiteral("a\uFFFE\uFFFF") << QStringLiteral("a\uFFFD\uFFFD");
+    QTest::newRow("markup characters") << QStringLiteral("<&>\"'") << QStringLiteral("<&>\"'");
+}
+
+void TestRender::svgIsWellFormedXml()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const LaidOutDiagram d = layOutTable(table({"a,0,1,d," + name, name + ",1,1,s,a", name + ",0,0,stop", "fine"}));
+    QCOMPARE(d.status, LaidOutDiagram::Status::Drawn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.svg"));
+    QCOMPARE(saveDiagram(path, d, d.shapes), QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"text")
+            texts.append(xml.readElementText());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(texts.contains(expected), qPrintable(texts.join(u'|')));
 }
 
 QTEST_MAIN(TestRender)

@@ -148,6 +148,21 @@ private slots:
         QTest::newRow("folder as --junit")
             << "junit folder" << QStringList{"--cases", "casi.txt", "--junit", "rapporto", "--", "a.pro", "c.pro"}
             << QStringList{} << "impossibile scrivere il file JUnit rapporto: e' una cartella" << 73;
+        // In a shared folder, a link under the report's name would choose
+        // the file written (a student's link to the teacher's files).
+        QTest::newRow("link to a file as --junit")
+            << "junit link" << QStringList{"--cases", "casi.txt", "--junit", "voti.xml", "--", "a.pro", "c.pro"}
+            << QStringList{} << "impossibile scrivere il file JUnit voti.xml: e' un collegamento simbolico, non un file normale"
+            << 73;
+        QTest::newRow("link that leads nowhere as --junit")
+            << "junit dangling" << QStringList{"--cases", "casi.txt", "--junit", "voti.xml", "--", "a.pro", "c.pro"}
+            << QStringList{} << "impossibile scrivere il file JUnit voti.xml: e' un collegamento simbolico, non un file normale"
+            << 73;
+        // Nobody will ever take the file: refused at once, not waited on.
+        QTest::newRow("named pipe nobody reads as --junit")
+            << "junit fifo" << QStringList{"--cases", "casi.txt", "--junit", "voti.xml", "--", "a.pro", "c.pro"}
+            << QStringList{} << "impossibile scrivere il file JUnit voti.xml: e' una pipe con nome (FIFO) che nessuno legge"
+            << 73;
     }
     void oneBadFileAmongGoodOnes()
     {
@@ -183,6 +198,13 @@ private slots:
                      0);
         } else if (bad == "junit folder") {
             QVERIFY(QDir(dir).mkdir("rapporto"));
+        } else if (bad == "junit link") {
+            writeBytes(dir + "/altro.xml", "di un altro");
+            QCOMPARE(::symlink("altro.xml", QFile::encodeName(dir + "/voti.xml").constData()), 0);
+        } else if (bad == "junit dangling") {
+            QCOMPARE(::symlink("altro.xml", QFile::encodeName(dir + "/voti.xml").constData()), 0);
+        } else if (bad == "junit fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir + "/voti.xml").constData(), 0600), 0);
         }
 
         const Outcome outcome = runInShell(dir, arguments, folder_->filePath("tmp"));
@@ -204,8 +226,38 @@ private slots:
         if (bad == "forged")
             QCOMPARE(readBytes(dir + "/b.pro"), goodTable);
         QCOMPARE(QDir(folder_->filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+        // Nothing written through a link: its target keeps its bytes, or
+        // is not made.
+        if (bad == "junit link")
+            QCOMPARE(readBytes(dir + "/altro.xml"), QByteArray("di un altro"));
+        if (bad == "junit dangling")
+            QVERIFY(!QFile::exists(dir + "/altro.xml"));
         if (bad == "latin1 name")
             QCOMPARE(::unlink(QFile::encodeName(dir).append("/C\xe0rlo.pro").constData()), 0);
+    }
+
+    // A named pipe someone reads gets the whole report.
+    void junitIntoANamedPipe()
+    {
+        const QString dir = folder_->path();
+        writeBytes(dir + "/casi.txt", cases);
+        writeBytes(dir + "/a.pro", goodTable);
+        writeBytes(dir + "/a.nas", tapeOfZeros());
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + "/voti.xml").constData(), 0600), 0);
+        QProcess reader;
+        reader.setWorkingDirectory(dir);
+        reader.start(QStringLiteral("cat"), {QStringLiteral("voti.xml")});
+        QVERIFY(reader.waitForStarted());
+        // cat waits in its open until zelvo-run opens the pipe for writing;
+        // give it the time to get there.
+        QTest::qWait(300);
+        const Outcome outcome =
+            runInShell(dir, {"--cases", "casi.txt", "--junit", "voti.xml", "--", "a.pro"}, folder_->filePath("tmp"));
+        QVERIFY(reader.waitForFinished(30000));
+        QCOMPARE(outcome.status, 0);
+        const QByteArray report = reader.readAllStandardOutput();
+        QVERIFY2(report.contains("<testsuites name=\"zelvo-run\" tests=\"2\" failures=\"0\" errors=\"0\">"), report);
+        QVERIFY2(report.trimmed().endsWith("</testsuites>"), report);
     }
 
     // A cases file that is a named pipe is refused at once, by its name.

@@ -194,6 +194,8 @@ public:
     // ---- What the machine does: marks, stops, steps, Ricomincia ---------------
     RuleMarks ruleMarks() const;     // the rule that fired last and the next; none once the table,
                                      // the state, the head or its cell changed since the last step
+    void setRuleMarks(RuleMarks marks); // the marks for the machine as it stands now (a step,
+                                     // Annulla and Ripeti); they hold until it changes
     Breakpoints &breakpoints();      // the breakpoint lines, moved along the edits of the table
     bool toggleBreakpoint(int line); // F9 or a click beside the table; true when the line has one now
     static QString breakpointText(int line); // the information line after a stop at a breakpoint

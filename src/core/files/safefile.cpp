@@ -1,12 +1,17 @@
 #include "files/safefile.h"
 
-#include <QSaveFile>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +70,15 @@ void setSystemProblem(FileProblem *problem, int error)
     else
         setProblem(problem, error == ENOTDIR ? FileProblem::Kind::Missing : FileProblem::Kind::Unreadable,
                    systemReason(error));
+    if (problem)
+        problem->error = error;
+}
+
+// A write the system refused, with its reason (a missing folder is no
+// missing file).
+void setWriteProblem(FileProblem *problem, int error)
+{
+    setProblem(problem, FileProblem::Kind::Unreadable, systemReason(error));
     if (problem)
         problem->error = error;
 }
@@ -240,14 +254,132 @@ bool writeAll(int fd, const QByteArray &bytes)
 bool replaceWhole(const QString &path, const QByteArray &bytes, FileProblem *problem)
 {
     setProblem(problem, FileProblem::Kind::None, QString());
+    const QByteArray name = pathBytes(path);
+    // The name itself, not where a link would lead: a link (even one that
+    // leads nowhere) would let whoever made it choose the file written, in
+    // a folder others can write to.
     struct stat status {};
-    if (::stat(pathBytes(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const bool there = ::lstat(name.constData(), &status) == 0;
+    if (there && !S_ISREG(status.st_mode)) {
         setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(status.st_mode));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setProblem(problem, FileProblem::Kind::Unreadable, file.errorString());
+    // A new file of its own beside the old one, renamed over the name: the
+    // rename replaces whatever the name holds by then, a link included,
+    // and never writes through it. An old file's permissions stay; a new
+    // one gets the usual ones of the mask.
+    FileHandle file;
+    QByteArray scratch;
+    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
+        scratch = name + ".zelvo-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              there ? 0600 : 0666);
+        if (fd >= 0)
+            file = FileHandle(fd);
+        else if (errno != EEXIST)
+            break;
+    }
+    if (!file.isOpen()) {
+        setWriteProblem(problem, errno);
+        return false;
+    }
+    const auto failed = [&](int error) {
+        file.close();
+        ::unlink(scratch.constData());
+        setWriteProblem(problem, error);
+        return false;
+    };
+    if (there && ::fchmod(file.fd(), status.st_mode & 07777) != 0)
+        return failed(errno);
+    if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+        return failed(errno);
+    QString closeReason;
+    if (!file.close(&closeReason))
+        return failed(EIO);
+    if (::rename(scratch.constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(scratch.constData());
+        if (error == EISDIR) {
+            setProblem(problem, FileProblem::Kind::NotRegular, notRegularReason(S_IFDIR));
+            return false;
+        }
+        setWriteProblem(problem, error);
+        return false;
+    }
+    return true;
+}
+
+bool writeIntoPipe(const QString &path, const QByteArray &bytes, int waitMs, FileProblem *problem)
+{
+    setProblem(problem, FileProblem::Kind::None, QString());
+    const QByteArray name = pathBytes(path);
+    FileHandle pipe(::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!pipe.isOpen()) {
+        if (errno == ENXIO)
+            setProblem(problem, FileProblem::Kind::NotRegular,
+                       QStringLiteral("e' una pipe con nome (FIFO) che nessuno legge"));
+        else
+            setWriteProblem(problem, errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(pipe.fd(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+        setProblem(problem, FileProblem::Kind::NotRegular, QStringLiteral("non e' piu' una pipe con nome"));
+        return false;
+    }
+    // A reader that leaves while the bytes go would end the process with
+    // SIGPIPE: held back here, it is taken back before it is let through,
+    // and the write fails with EPIPE instead.
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+
+    QElapsedTimer clock;
+    clock.start();
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t written = ::write(pipe.fd(), data, std::size_t(left));
+        if (written > 0) {
+            data += written;
+            left -= written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN) {
+            error = errno;
+            break;
+        }
+        const qint64 remaining = waitMs - clock.elapsed();
+        struct pollfd ready {pipe.fd(), POLLOUT, 0};
+        if (remaining <= 0 || ::poll(&ready, 1, int(remaining)) == 0) {
+            error = ETIMEDOUT;
+            break;
+        }
+    }
+    if (error == EPIPE && !wasPending) {
+        const struct timespec now {0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (error == ETIMEDOUT) {
+        setProblem(problem, FileProblem::Kind::Unreadable,
+                   QStringLiteral("chi legge la pipe con nome non ha preso il file in %1 secondi").arg(waitMs / 1000));
+        return false;
+    }
+    if (error != 0) {
+        setWriteProblem(problem, error);
+        return false;
+    }
+    QString reason;
+    if (!pipe.close(&reason)) {
+        setProblem(problem, FileProblem::Kind::Unreadable, reason);
         return false;
     }
     return true;

@@ -75,10 +75,18 @@ bool writeAll(int fd, const QByteArray &bytes);
 
 // Makes bytes the whole content of path in one step (a new file renamed
 // over the old one), so the old file stays when writing fails. A name that
-// is there but is no regular file, where it leads to (a folder, a named
-// pipe, a device), is refused and left as it is. False, with the problem,
-// on failure.
+// is there but is no regular file (a symbolic link, whether it leads to a
+// file or nowhere, a folder, a named pipe, a device) is refused and left as
+// it is; a link made under the name while the file is written is replaced,
+// never written through. False, with the problem, on failure.
 bool replaceWhole(const QString &path, const QByteArray &bytes, FileProblem *problem);
+
+// Writes all of bytes into the named pipe at path without ever waiting
+// for a reader that is not there: refused at once when nobody has the pipe
+// open for reading, and given up when the reader takes less than all of
+// bytes within waitMs milliseconds. A reader that leaves midway makes the
+// write fail, never the process end. False, with the problem, on failure.
+bool writeIntoPipe(const QString &path, const QByteArray &bytes, int waitMs, FileProblem *problem);
 
 // The whole of a regular file of at most limit bytes.
 std::optional<QByteArray> readRegular(const QString &path, qint64 limit, Links links, FileProblem *problem);

@@ -49,11 +49,16 @@ QString fileName(const QString &path)
 
 } // namespace
 
-ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+namespace {
+
+// The import of a file already read (reason: why it could not be, or
+// empty), so that Importa... reads the file once.
+ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
+                         const QString &reason, formats::ImportOptions options)
 {
     ImportOutcome outcome;
     outcome.path = path;
-    const QByteArray bytes = readFile(path, outcome.reason);
+    outcome.reason = reason;
     if (!outcome.reason.isEmpty()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
         return outcome;
@@ -97,6 +102,15 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
     form.RefreshTapeWindow();
     form.Text5 = import.summary;
     return outcome;
+}
+
+} // namespace
+
+ImportOutcome importMachine(Form1 &form, Format format, const QString &path, formats::ImportOptions options)
+{
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
+    return importRead(form, format, path, bytes, reason, std::move(options));
 }
 
 formats::ExportSource exportSource(Form1 &form)
@@ -191,12 +205,8 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> morphettStart(Form1 &form, const QString &path)
+std::optional<QString> morphettStart(Form1 &form, const QByteArray &bytes)
 {
-    QString reason;
-    const QByteArray bytes = readFile(path, reason);
-    if (!reason.isEmpty())
-        return QString();
     const formats::Import import = formats::readMorphett(decodeText(bytes));
     if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
         || import.ruleStates.contains(QStringLiteral("*")))
@@ -223,14 +233,16 @@ void importClick(Form1 &form)
     if (path.isEmpty())
         return;
     const Format format = chosenFormat(path, filter, false);
+    QString reason;
+    const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
-    if (format == Format::Morphett) {
-        const std::optional<QString> start = morphettStart(form, path);
+    if (format == Format::Morphett && reason.isEmpty()) {
+        const std::optional<QString> start = morphettStart(form, bytes);
         if (!start)
             return;
         options.startState = *start;
     }
-    importMachine(form, format, path, options);
+    importRead(form, format, path, bytes, reason, options);
 }
 
 void exportClick(Form1 &form)

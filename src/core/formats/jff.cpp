@@ -51,11 +51,9 @@ public:
         while (nextElement()) {
             const auto name = xml_.name();
             if (name == QStringLiteral("type")) {
-                type_ = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                checkXml();
+                type_ = elementText().trimmed();
             } else if (name == QStringLiteral("tapes")) {
-                const QString tapes = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                checkXml();
+                const QString tapes = elementText().trimmed();
                 if (tapes != QStringLiteral("1"))
                     refuse(QStringLiteral("la macchina ha %1 nastri: si traduce solo una macchina a un nastro").arg(quoted(storableText(tapes))));
             } else if (name == QStringLiteral("block")) {
@@ -95,6 +93,28 @@ private:
         return false;
     }
 
+    // The text of the element just started, up to its end. JFLAP writes
+    // only text there: an element inside is refused, so that the reading
+    // never goes as deep as the file's nesting (which could be deeper than
+    // the stack).
+    QString elementText()
+    {
+        const QString element = xml_.name().toString();
+        QString text;
+        while (!xml_.atEnd()) {
+            xml_.readNext();
+            if (xml_.isCharacters() || xml_.isEntityReference())
+                text += xml_.text();
+            else if (xml_.isEndElement())
+                return text;
+            else if (xml_.isStartElement())
+                refuse(QStringLiteral("<%1> deve contenere solo testo, non l'elemento <%2>")
+                           .arg(storableText(element), storableText(xml_.name().toString())));
+        }
+        checkXml();
+        return text;
+    }
+
     void skip()
     {
         xml_.skipCurrentElement();
@@ -121,6 +141,8 @@ private:
             skip();
         }
         checkXml();
+        if (states.size() >= maximumSourceStates)
+            throw Refusal{state.line, tooMany(maximumSourceStates, QStringLiteral("stati"))};
         states.push_back(state);
     }
 
@@ -135,8 +157,7 @@ private:
             if (attributes.hasAttribute(QStringLiteral("tape")) && attributes.value(QStringLiteral("tape")) != QStringLiteral("1"))
                 refuse(QStringLiteral("la transizione usa il nastro %1: si traduce solo una macchina a un nastro")
                            .arg(quoted(storableText(attributes.value(QStringLiteral("tape")).toString()))));
-            const QString value = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
-            checkXml();
+            const QString value = elementText();
             if (name == QStringLiteral("from")) {
                 edge.from = value.trimmed();
                 hasFrom = true;
@@ -161,6 +182,8 @@ private:
             if (symbol && symbol->size() != 1)
                 throw Refusal{edge.line, QStringLiteral("il simbolo %1 deve essere un solo carattere").arg(quoted(storableText(*symbol)))};
         }
+        if (edges.size() >= maximumSourceRules)
+            throw Refusal{edge.line, tooMany(maximumSourceRules, QStringLiteral("transizioni"))};
         edges.push_back(edge);
     }
 
@@ -188,11 +211,12 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
     // States by id; their names made distinct, as JFLAP lets two share one.
     QHash<QString, QString> nameOf;
     QSet<QString> names;
+    DistinctNames distinct([&](const QString &n) { return names.contains(n); });
     const State *initial = nullptr;
     for (const State &state : reader.states) {
         if (nameOf.contains(state.id))
             return refusedImport(state.line, QStringLiteral("due stati hanno l'id %1").arg(quoted(storableText(state.id))));
-        const QString name = uniqueName(state.name, [&](const QString &n) { return names.contains(n); });
+        const QString name = distinct.make(state.name);
         if (name != state.name)
             machine.renamings << QStringLiteral("stato %1 -> %2 (due stati hanno lo stesso nome)").arg(quoted(storableText(state.name)), quoted(storableText(name)));
         names.insert(name);

@@ -43,6 +43,9 @@ Import readMorphett(const QString &text, const ImportOptions &options)
 
     std::vector<Line> rules;
     std::map<std::pair<QString, QString>, std::size_t> byKey;  // (state, read) -> rule
+    QStringList ruleStates;                                   // states with rules, in file order
+    QSet<QString> hasRules;
+    qsizetype runningRules = 0;  // rules of states that are not halt states
     std::optional<QString> fileInput;
     for (qsizetype i = 0; i < fileLines.size(); ++i) {
         const int number = int(i + 1);
@@ -81,13 +84,15 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         } else {
             byKey.emplace(key, rules.size());
             rules.push_back(rule);
+            if (!hasRules.contains(rule.state)) {
+                hasRules.insert(rule.state);
+                ruleStates << rule.state;
+            }
+            // Each of these makes at least one rule of the table (a
+            // wildcard one, many): past the limit no table can hold them.
+            if (!isHalt(rule.state) && ++runningRules > maximumSourceRules)
+                return refusedImport(number, tooMany(maximumSourceRules, QStringLiteral("regole")));
         }
-    }
-
-    QStringList ruleStates;
-    for (const Line &rule : rules) {
-        if (!ruleStates.contains(rule.state))
-            ruleStates << rule.state;
     }
 
     SourceMachine machine;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace zelvo::formats {
 
 QString formatKey(Format format)
@@ -70,11 +72,39 @@ QString storableText(const QString &text)
     return storable(text) ? text : decodeAnsi(encodeAnsiReplacing(text));
 }
 
-QString uniqueName(QString name, const std::function<bool(const QString &)> &taken)
+namespace {
+
+// The k-th other name of name: name', name'2, name'3 ...
+QString otherName(const QString &name, int k)
 {
-    while (taken(name))
-        name += u'\'';
-    return name;
+    return k == 1 ? name + u'\'' : name + u'\'' + QString::number(k);
+}
+
+} // namespace
+
+QString uniqueName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    if (!taken(name))
+        return name;
+    int k = 1;
+    while (taken(otherName(name, k)))
+        ++k;
+    return otherName(name, k);
+}
+
+DistinctNames::DistinctNames(std::function<bool(const QString &)> taken) : taken_(std::move(taken)) {}
+
+QString DistinctNames::make(const QString &name)
+{
+    if (!taken_(name))
+        return name;
+    // The names tried before for this name are still taken: the count goes
+    // on from where it stopped.
+    int &k = next_[name];
+    k = std::max(k, 1);
+    while (taken_(otherName(name, k)))
+        ++k;
+    return otherName(name, k++);
 }
 
 QString freeSymbol(const QString &preferred, const std::function<bool(const QString &)> &taken)
@@ -91,6 +121,14 @@ QString freeSymbol(const QString &preferred, const std::function<bool(const QStr
         }
     }
     return {};
+}
+
+QString tooMany(qsizetype limit, const QString &what)
+{
+    return QStringLiteral("il file ha piu' di %1 %2, e la tabella contiene al massimo %3 regole")
+        .arg(limit)
+        .arg(what)
+        .arg(maximumRules);
 }
 
 Import refusedImport(int line, const QString &reason)
@@ -259,6 +297,7 @@ Import translate(const SourceMachine &machine)
         if (s != machine.start && s != startName && stateProblem(s).isEmpty())
             takenStates.insert(s);
     }
+    DistinctNames distinctStates([&](const QString &n) { return takenStates.contains(n); });
     for (const QString &s : states) {
         if (s == machine.start)
             continue;
@@ -267,7 +306,7 @@ Import translate(const SourceMachine &machine)
             continue;
         }
         const QString reason = s == startName ? QStringLiteral("il nome 1 spetta allo stato iniziale") : stateProblem(s);
-        const QString name = uniqueName(cleanState(s), [&](const QString &n) { return takenStates.contains(n); });
+        const QString name = distinctStates.make(cleanState(s));
         takenStates.insert(name);
         stateName.insert(s, name);
         result.renamedStates.insert(s, name);
@@ -296,16 +335,19 @@ Import translate(const SourceMachine &machine)
     // The symbols in the order the rules name them, so that the same rules
     // give the same halt rules whatever order the file named them in.
     QStringList alphabet{machine.blank};
-    for (const Transition &t : machine.transitions) {
-        for (const QString &s : {t.read, t.write}) {
-            if (!alphabet.contains(s))
-                alphabet << s;
-        }
-    }
-    for (const QString &s : machine.symbols) {
-        if (!alphabet.contains(s))
+    QSet<QString> inAlphabet{machine.blank};
+    auto addLetter = [&](const QString &s) {
+        if (!inAlphabet.contains(s)) {
+            inAlphabet.insert(s);
             alphabet << s;
+        }
+    };
+    for (const Transition &t : machine.transitions) {
+        addLetter(t.read);
+        addLetter(t.write);
     }
+    for (const QString &s : machine.symbols)
+        addLetter(s);
     for (const QString &h : haltStates) {
         for (const QString &symbol : alphabet)
             lines << stateName[h] + u',' + sym(symbol) + u',' + sym(symbol) + QStringLiteral(",stop");

@@ -52,11 +52,27 @@ Import translate(const SourceMachine &machine);
 bool storable(const QString &text);
 // text with a character the files cannot store given as "?".
 QString storableText(const QString &text);
-// name, or name with "'" added until taken() no longer holds it.
-QString uniqueName(QString name, const std::function<bool(const QString &)> &taken);
+// name, or else the first of name', name'2, name'3 ... for which taken()
+// does not hold.
+QString uniqueName(const QString &name, const std::function<bool(const QString &)> &taken);
+// The same for many names, each try made once: for every name it keeps the
+// count it reached, so that thousands of states of one name take one try
+// each, not one more each time. taken() must hold for every name it held
+// for before (the caller adds each name made to what is taken).
+class DistinctNames {
+public:
+    explicit DistinctNames(std::function<bool(const QString &)> taken);
+    QString make(const QString &name);
+
+private:
+    std::function<bool(const QString &)> taken_;
+    QHash<QString, int> next_;  // name -> the next count to try
+};
 // A one-character symbol for which taken() does not hold, preferring the
 // characters of preferred, in order; empty when none is left.
 QString freeSymbol(const QString &preferred, const std::function<bool(const QString &)> &taken);
+// Why a file with more than limit of what (rules, states ...) is refused.
+QString tooMany(qsizetype limit, const QString &what);
 // 'text', as messages quote names.
 QString quoted(const QString &text);
 // An import or an export refused for reason, at line of the file (0: the
@@ -68,5 +84,12 @@ Export refusedExport(int line, const QString &reason);
 constexpr qsizetype maximumFileBytes = 4 * 1024 * 1024;
 // The translated table's limit: the rule table holds at most 255 rules.
 constexpr int maximumRules = 255;
+// What the readers take from a file before they give up, counted as they
+// read, so that no file costs more than a machine that could fit: rules or
+// transitions of the file (each makes at least one rule of the table;
+// repeated ones, those of halting states and wildcards make the margin),
+// and states.
+constexpr qsizetype maximumSourceRules = 4 * maximumRules;
+constexpr qsizetype maximumSourceStates = 4 * maximumRules;
 
 } // namespace zelvo::formats

@@ -5,11 +5,15 @@
 #include "formats/tablerules.h"
 #include "formats/translation.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <QHash>
 
+#include <sstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace zelvo::formats {
 
@@ -63,6 +67,94 @@ bool nestedTooDeep(const std::string &bytes)
     return false;
 }
 
+// The most nodes a file may have: a machine of 255 rules has a few
+// thousand. Counted on the parser's events, before any tree is built.
+constexpr qsizetype maximumNodes = 20000;
+
+// A first pass over the parser's events, before the tree is built: the
+// nodes are counted, and a stream of several documents or a map with a key
+// twice is refused where it happens (yaml-cpp would read the first
+// document alone, and give the first of two keys, without a word). The
+// table and its states' maps are left to the reader, which names a state
+// or a symbol given twice in its own words.
+class Survey : public YAML::EventHandler {
+public:
+    explicit Survey(int offset) : offset_(offset) {}
+
+    void OnDocumentStart(const YAML::Mark &mark) override
+    {
+        if (++documents_ > 1)
+            refuse(mark, QStringLiteral("il file contiene piu' di un documento YAML (---): se ne legge uno solo"));
+    }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark &mark, YAML::anchor_t) override { node(mark, nullptr); }
+    void OnAlias(const YAML::Mark &mark, YAML::anchor_t) override { node(mark, nullptr); }
+    void OnScalar(const YAML::Mark &mark, const std::string &, YAML::anchor_t, const std::string &value) override
+    {
+        node(mark, &value);
+    }
+    void OnSequenceStart(const YAML::Mark &mark, const std::string &, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        open(mark, false);
+    }
+    void OnSequenceEnd() override { frames_.pop_back(); }
+    void OnMapStart(const YAML::Mark &mark, const std::string &, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        open(mark, true);
+    }
+    void OnMapEnd() override { frames_.pop_back(); }
+
+private:
+    struct Frame {
+        bool map = false;
+        bool atKey = true;         // a map's next node is a key
+        bool ownWords = false;     // the reader names a key given twice here
+        std::string key;           // a map's last key, when it was a scalar
+        std::unordered_set<std::string> keys;
+    };
+
+    [[noreturn]] void refuse(const YAML::Mark &mark, const QString &reason) const
+    {
+        throw Refusal{mark.line < 0 ? 0 : mark.line + 1 + offset_, reason};
+    }
+
+    // A node starts; value is a scalar's text.
+    void node(const YAML::Mark &mark, const std::string *value)
+    {
+        if (++nodes_ > maximumNodes)
+            refuse(mark, tooMany(maximumNodes, QStringLiteral("elementi YAML")));
+        if (frames_.empty() || !frames_.back().map)
+            return;
+        Frame &map = frames_.back();
+        if (map.atKey) {
+            map.key = value ? *value : std::string();
+            if (value && !map.ownWords && !map.keys.insert(*value).second)
+                refuse(mark, QStringLiteral("la chiave %1 compare due volte nella stessa mappa")
+                                 .arg(quoted(storableText(QString::fromStdString(*value)))));
+        }
+        map.atKey = !map.atKey;
+    }
+
+    void open(const YAML::Mark &mark, bool map)
+    {
+        // The table is the value of the key "table" in the program's map;
+        // its states' maps are the values in it.
+        const bool inRoot = frames_.size() == 1 && frames_.back().map;
+        const bool table = inRoot && !frames_.back().atKey && frames_.back().key == "table";
+        const bool state = frames_.size() == 2 && frames_.back().ownWords && !frames_.back().atKey;
+        node(mark, nullptr);
+        Frame frame;
+        frame.map = map;
+        frame.ownWords = table || state;
+        frames_.push_back(std::move(frame));
+    }
+
+    int offset_;
+    int documents_ = 0;
+    qsizetype nodes_ = 0;
+    std::vector<Frame> frames_;
+};
+
 class Reader {
 public:
     Reader(int lineOffset) : offset_(lineOffset) {}
@@ -115,6 +207,14 @@ public:
         const YAML::Node synonyms = value(program, keySynonyms);
         if (synonyms.IsDefined() && !synonyms.IsNull() && !synonyms.IsMap())
             refuse(synonyms, QStringLiteral("'synonyms' deve associare a ogni nome un'istruzione"));
+        // By name, once: looked up for every instruction.
+        if (synonyms.IsDefined() && synonyms.IsMap()) {
+            for (auto it = synonyms.begin(); it != synonyms.end(); ++it) {
+                const YAML::Node name = it->first;
+                if (name.IsScalar() && !synonyms_.contains(text(name)))
+                    synonyms_.insert(text(name), it->second);
+            }
+        }
 
         // The declared states, in the table's order.
         QStringList states;
@@ -186,7 +286,7 @@ public:
                 } else {
                     reads << symbol(key, QStringLiteral("il simbolo letto"));
                 }
-                const YAML::Node instruction = resolve(YAML::Node(entry->second), synonyms);
+                const YAML::Node instruction = resolve(YAML::Node(entry->second));
                 for (const QString &read : reads) {
                     if (seen.contains(read))
                         refuse(key, QStringLiteral("lo stato %1 ha due istruzioni per il simbolo %2")
@@ -206,14 +306,14 @@ public:
 
 private:
     // A synonym's instruction in place of its name.
-    YAML::Node resolve(const YAML::Node &instruction, const YAML::Node &synonyms) const
+    YAML::Node resolve(const YAML::Node &instruction) const
     {
-        if (instruction.IsScalar() && synonyms.IsDefined() && synonyms.IsMap()) {
+        if (instruction.IsScalar()) {
             const QString name = text(instruction);
             if (name != QStringLiteral("L") && name != QStringLiteral("R")) {
-                const YAML::Node found = value(synonyms, name);
-                if (found.IsDefined())
-                    return found;
+                const auto found = synonyms_.constFind(name);
+                if (found != synonyms_.cend())
+                    return *found;
             }
         }
         return instruction;
@@ -260,6 +360,7 @@ private:
     }
 
     int offset_;
+    QHash<QString, YAML::Node> synonyms_;  // the synonyms by name, the first of a name
 };
 
 // Parses bytes; a parse error becomes a refusal at its line.
@@ -268,6 +369,11 @@ YAML::Node load(const std::string &bytes, int offset)
     if (nestedTooDeep(bytes))
         throw Refusal{0, QStringLiteral("il testo e' annidato troppo in profondita'")};
     try {
+        std::istringstream stream(bytes);
+        YAML::Parser parser(stream);
+        Survey survey(offset);
+        while (parser.HandleNextDocument(survey)) {
+        }
         return YAML::Load(bytes);
     } catch (const YAML::Exception &e) {
         throw Refusal{e.mark.line < 0 ? 0 : e.mark.line + 1 + offset, QStringLiteral("il testo non e' YAML valido")};

@@ -91,6 +91,8 @@ struct MachineHistory::Record {
     QString tableAfter;
     QString nameBefore;
     QString nameAfter;
+    RuleMarks marksBefore;            // the rule marks shown on either side (not a change by themselves)
+    RuleMarks marksAfter;
     std::size_t bytes = 0;            // estimated memory of the record
 
     bool altersNothing() const;
@@ -171,7 +173,8 @@ MachineHistory::MachineHistory() = default;
 MachineHistory::~MachineHistory() = default;
 MachineHistory::MachineHistory(const MachineHistory &other)
     : depth_(other.depth_), recording_(other.recording_), open_(other.open_), done_(other.done_), undone_(other.undone_),
-      limit_(other.limit_), used_(other.used_), seen_(other.seen_), seenRewrites_(other.seenRewrites_),
+      limit_(other.limit_), used_(other.used_), seen_(other.seen_), seenMarks_(other.seenMarks_),
+      seenRewrites_(other.seenRewrites_),
       compareAll_(true)
 {
 }
@@ -186,6 +189,7 @@ MachineHistory &MachineHistory::operator=(const MachineHistory &other)
     limit_ = other.limit_;
     used_ = other.used_;
     seen_ = other.seen_;
+    seenMarks_ = other.seenMarks_;
     seenRewrites_ = other.seenRewrites_;
     compareAll_ = true;
     return *this;
@@ -250,6 +254,7 @@ void MachineHistory::syncSeen(Form1 &form)
     seen_.table = form.Text2;
     seen_.fileName = form.Text3;
     seen_.boxes = form.machineBoxes();
+    seenMarks_ = form.ruleMarks();
 }
 
 void MachineHistory::setRecording(bool on)
@@ -261,6 +266,7 @@ void MachineHistory::setRecording(bool on)
     undone_.clear();
     used_ = 0;
     seen_ = Machine();
+    seenMarks_ = RuleMarks();
     if (!on)
         seen_.tape.clear();
     compareAll_ = true;
@@ -273,6 +279,7 @@ void MachineHistory::begin(Form1 &form)
     syncSeen(form);
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
+    open_->marksBefore = seenMarks_;
     open_->totalBefore = seen_.ruleTotal;
     open_->tableBefore = seen_.table;
     open_->nameBefore = seen_.fileName;
@@ -298,6 +305,7 @@ bool MachineHistory::recordTyping(Form1 &form)
     const QString table = seen_.table;
     const QString state = seen_.boxes.state;
     std::vector<BoxText> cellBoxes = seen_.boxes.cellBoxes;
+    const RuleMarks marks = seenMarks_;
     syncSeen(form);
     // What the user typed stays on the "before" side as it was seen.
     seen_.table = table;
@@ -306,6 +314,7 @@ bool MachineHistory::recordTyping(Form1 &form)
     ++depth_;
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
+    open_->marksBefore = marks;
     open_->totalBefore = seen_.ruleTotal;
     open_->tableBefore = seen_.table;
     open_->nameBefore = seen_.fileName;
@@ -354,6 +363,7 @@ void MachineHistory::end(Form1 &form)
     lookedAt(form);
     record->totalAfter = seen_.ruleTotal = form.ruleTotal;
     record->after = seen_.boxes = form.machineBoxes();
+    record->marksAfter = seenMarks_ = form.ruleMarks();
     seen_.table = form.Text2;
     seen_.fileName = form.Text3;
     if (seen_.table != record->tableBefore || seen_.fileName != record->nameBefore) {
@@ -378,12 +388,16 @@ void MachineHistory::end(Form1 &form)
 
 // Sets the machine to one side of a record ("after" forward, "before"
 // back): the machine seen first takes over the machine as it stands, then
-// that side, and goes back into the window through its own writers.
+// that side, and goes back into the window through its own writers. The
+// rule marks of that side come back with it: the machine stands again
+// where they were shown.
 void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
 {
     syncSeen(form);
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
+    form.setRuleMarks(forward ? record.marksAfter : record.marksBefore);
+    seenMarks_ = form.ruleMarks();
     lookedAt(form);
 }
 

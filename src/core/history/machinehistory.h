@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machine/machine.h"
+#include "machine/rulemarks.h"
 
 #include <QString>
 
@@ -25,7 +26,8 @@ class Form1;
 // the file name. The steps per press are a setting, not part of a change.
 //
 // Undo puts back the machine as it was when the change began, redo as it
-// was when the change ended, through Form1::setMachine. The history keeps
+// was when the change ended, through Form1::setMachine, and with it the
+// rule marks (the rule that fired and the next) shown then. The history keeps
 // the machine as it last saw it (a Machine that shares its texts with the
 // live one), and after each change compares with it only the cells the
 // tape logged as written and, when a parse rewrote any, the slots; typing
@@ -93,6 +95,7 @@ private:
     // The machine as the history last saw it; its texts are shared with the
     // live ones, so an unchanged cell compares by address.
     Machine seen_;
+    RuleMarks seenMarks_;                  // the rule marks when the history last looked
     // The tape's write log and the table's rewrites belong to the machine the
     // history last looked at; a copied history compares everything once.
     quint64 seenRewrites_ = 0;

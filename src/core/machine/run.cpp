@@ -734,8 +734,12 @@ int Form1::nextRule() const
 void Form1::markRules(int fired)
 {
     const RuleMarks before = ruleMarks();
-    marks_.fired = fired > 0 ? fired : before.fired;
-    marks_.next = nextRule();
+    setRuleMarks({fired > 0 ? fired : before.fired, nextRule()});
+}
+
+void Form1::setRuleMarks(RuleMarks marks)
+{
+    marks_ = marks;
     marksTable_ = Text2;
     marksState_ = Text6;
     marksHead_ = head();
@@ -743,8 +747,9 @@ void Form1::markRules(int fired)
 }
 
 // The marks hold while the table, the state, the head and its cell are as
-// the run left them: an edit of any of them (typing, EDIT, an arrow,
-// Annulla) makes them go until the next step.
+// the run left them: an edit of any of them (typing, EDIT, an arrow) makes
+// them go until the next step. Annulla and Ripeti set the marks of the
+// machine they put back.
 RuleMarks Form1::ruleMarks() const
 {
     const qint64 at = head();

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace zelvo::run {
+namespace zelvo {
 
 // The Ui of a program without windows: the file dialogs return the paths set
 // beforehand, the input box returns the text set beforehand, a message box
@@ -38,4 +38,4 @@ public:
     void quit() override {}
 };
 
-} // namespace zelvo::run
+} // namespace zelvo
