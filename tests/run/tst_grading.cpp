@@ -153,9 +153,14 @@ private slots:
                                     Environment::system());
         const grading::CaseRun slicedLimit = limited.run(c, &go);
         const grading::CaseRun wholeLimit = limited.run(c);
-        QCOMPARE(slicedLimit.result.end, RunEnd::Stopped);
+        // It bounces between two cells: a loop, seen on the same step
+        // however the run is sliced.
+        QCOMPARE(slicedLimit.result.end, RunEnd::Loop);
+        QCOMPARE(wholeLimit.result.end, RunEnd::Loop);
         QCOMPARE(slicedLimit.result.steps, wholeLimit.result.steps);
         QCOMPARE(slicedLimit.result.presses, wholeLimit.result.presses);
+        QCOMPARE(slicedLimit.result.loopStep, wholeLimit.result.loopStep);
+        QCOMPARE(slicedLimit.result.loopPeriod, qint64(2));
     }
 
     // A cases file written by the window reads back as the same cases;
