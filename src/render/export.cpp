@@ -87,7 +87,7 @@ QString savePng(const QString &path, const QImage &image)
 }
 
 QString saveDrawing(const QString &path, QSize size, const std::function<void(QPainter &)> &paint, const QString &title,
-                    int pngScale)
+                    int pngScale, const QList<QPair<QString, QString>> &pngTexts)
 {
     size = size.expandedTo(QSize(1, 1));
     if (isSvgName(path)) {
@@ -120,6 +120,8 @@ QString saveDrawing(const QString &path, QSize size, const std::function<void(QP
     }
     if (!title.isEmpty())
         image.setText(QStringLiteral("Title"), title);
+    for (const auto &[key, value] : pngTexts)
+        image.setText(key, value);
     return savePng(path, image);
 }
 

@@ -432,7 +432,7 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         }
         Form1 &form = *first;
         for (const QString &error : {options.diagrammaPath ? run::drawDiagram(form, *options.diagrammaPath) : QString(),
-                                     options.storiaPath ? run::drawRunPicture(form, options.passi, *options.storiaPath)
+                                     options.storiaPath ? run::drawRunPicture(form, options.passi, options.cella, *options.storiaPath)
                                                         : QString()}) {
             if (!error.isEmpty()) {
                 say(error);

@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "files/safefile.h"
 #include "output.h"
+#include "runimage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -62,9 +63,13 @@ const char *const helpText =
     "                   F.png: una riga per passo, una colonna per cella,\n"
     "                   un colore per simbolo, la testina in rosso; nelle\n"
     "                   corse lunghe una riga ogni k passi (con --input,\n"
-    "                   dal primo ingresso)\n"
+    "                   dal primo ingresso). Sopra, come e' finita la corsa;\n"
+    "                   sotto, la legenda dei colori. SVG se il nome finisce\n"
+    "                   in .svg (le celle come rettangoli), altrimenti PNG\n"
     "  --passi N        passi al massimo della storia, da 1 a 1000000000\n"
     "                   (10000)\n"
+    "  --cella N        lato di una cella della storia in pixel, da 1 a 64\n"
+    "                   (8; meno quando l'immagine sarebbe troppo grande)\n"
     "  --diagramma F    prima di eseguire, disegna il diagramma della\n"
     "                   tabella (come la finestra Diagramma) in F: SVG se\n"
     "                   il nome finisce in .svg, altrimenti PNG\n"
@@ -199,11 +204,12 @@ Request readOptions(const QStringList &givenArguments)
     const QCommandLineOption junitOption(QStringLiteral("junit"), QString(), QStringLiteral("OUT.xml"));
     const QCommandLineOption storiaOption(QStringLiteral("storia"), QString(), QStringLiteral("F.png"));
     const QCommandLineOption passiOption(QStringLiteral("passi"), QString(), QStringLiteral("N"));
+    const QCommandLineOption cellaOption(QStringLiteral("cella"), QString(), QStringLiteral("N"));
     const QCommandLineOption diagrammaOption(QStringLiteral("diagramma"), QString(), QStringLiteral("F"));
     const QCommandLineOption fromOption(QStringLiteral("da"), QString(), QStringLiteral("FORMATO"));
     parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
                        saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption,
-                       storiaOption, passiOption, diagrammaOption, fromOption, stepByStepOption});
+                       storiaOption, passiOption, cellaOption, diagrammaOption, fromOption, stepByStepOption});
 
     if (!parser.parse(arguments))
         return mistake(parserError(parser, arguments));
@@ -240,7 +246,8 @@ Request readOptions(const QStringList &givenArguments)
         return mistake(QStringLiteral("--junit vuole il nome del file"));
     if (options.casesPath) {
         for (const QCommandLineOption *option :
-             {&inputOption, &saveOption, &traceOption, &jsonOption, &storiaOption, &passiOption, &diagrammaOption}) {
+             {&inputOption, &saveOption, &traceOption, &jsonOption, &storiaOption, &passiOption, &cellaOption,
+              &diagrammaOption}) {
             if (parser.isSet(*option))
                 return mistake(QStringLiteral("--") + option->names().first()
                                + QStringLiteral(" non si usa con --cases"));
@@ -312,6 +319,15 @@ Request readOptions(const QStringList &givenArguments)
                            + QStringLiteral(", non ") + quoted(*text));
         options.passi = *value;
     }
+    if (const auto text = single(cellaOption)) {
+        if (!options.storiaPath)
+            return mistake(QStringLiteral("--cella dice il lato delle celle di --storia: non si usa senza"));
+        const auto value = wholeNumber(*text, 1, largestCellPixels);
+        if (!value)
+            return mistake(QStringLiteral("--cella vuole un numero intero da 1 a ") + QString::number(largestCellPixels)
+                           + QStringLiteral(", non ") + quoted(*text));
+        options.cella = int(*value);
+    }
     options.diagrammaPath = single(diagrammaOption);
     if (options.diagrammaPath && options.diagrammaPath->isEmpty())
         return mistake(QStringLiteral("--diagramma vuole il nome del file"));
@@ -331,7 +347,8 @@ Request readOptions(const QStringList &givenArguments)
     const QStringList valued{QStringLiteral("steps"), QStringLiteral("max-steps"), QStringLiteral("head"),
                              QStringLiteral("state"), QStringLiteral("input"),     QStringLiteral("blank"),
                              QStringLiteral("save"),  QStringLiteral("cases"),     QStringLiteral("junit"),
-                             QStringLiteral("storia"), QStringLiteral("passi"),    QStringLiteral("diagramma")};
+                             QStringLiteral("storia"), QStringLiteral("passi"),    QStringLiteral("cella"),
+                             QStringLiteral("diagramma")};
     bool programSeen = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);

@@ -36,6 +36,7 @@ struct Options {
     bool stepByStep = false;           // --passo-passo: no loop check, every step one by one
     std::optional<QString> storiaPath;    // --storia: the run picture, PNG
     qint64 passi = 10000;                 // --passi: steps of the run picture
+    int cella = 0;                        // --cella: a cell's side in the run picture, in pixels; 0: its default
     std::optional<QString> diagrammaPath; // --diagramma: the laid-out diagram, SVG or PNG
 
     // The presses that run maxSteps steps, the last one whole.

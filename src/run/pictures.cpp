@@ -23,12 +23,12 @@ bool wantsPictures(const QStringList &arguments)
     return false;
 }
 
-QString drawRunPicture(const Form1 &form, qint64 steps, const QString &path)
+QString drawRunPicture(const Form1 &form, qint64 steps, int cell, const QString &path)
 {
     const RunPicture picture = pictureOfRun(form, steps);
     if (picture.status != RunPicture::Status::Drawn)
         return QStringLiteral("nessuna storia del nastro: ") + runEndText(picture);
-    const QString error = saveRunPicture(path, picture);
+    const QString error = saveRunPicture(path, picture, false, cell > 0 ? cell : defaultCellPixels);
     if (!error.isEmpty())
         return QStringLiteral("--storia: ") + error;
     return {};

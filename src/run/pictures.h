@@ -16,9 +16,10 @@ namespace zelvo::run {
 // one. Read before the options are, from the raw arguments.
 bool wantsPictures(const QStringList &arguments);
 
-// Draws the run picture of form's machine, up to steps steps, into path.
-// Returns the empty text, or the message of what went wrong.
-QString drawRunPicture(const Form1 &form, qint64 steps, const QString &path);
+// Draws the run picture of form's machine, up to steps steps, into path
+// (SVG for a name ending in ".svg", PNG otherwise), each cell cell pixels
+// square (0: the default size). Returns the empty text, or the message of what went wrong.
+QString drawRunPicture(const Form1 &form, qint64 steps, int cell, const QString &path);
 
 // Draws the laid-out diagram of form's rule table into path (SVG for a
 // name ending in ".svg", PNG otherwise). Returns the empty text, or the

@@ -190,6 +190,8 @@ void MainWindow::syncFromModel()
             if (item.action->isEnabled() != on)
                 item.action->setEnabled(on);
         }
+        if (item.checked && item.action->isChecked() != *item.checked)
+            item.action->setChecked(*item.checked);
     }
     for (ActionBinding &binding : actions_) {
         const bool on = allowed(form_, binding.action);

@@ -4,11 +4,8 @@
 #include "diagrampainter.h"
 #include "pictures/imagefile.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -54,42 +51,27 @@ void DiagramCanvas::paintEvent(QPaintEvent *)
     paintDiagram(painter, shapes_);
 }
 
-DiagramWindow::DiagramWindow(Ui &ui, QWidget *parent) : QWidget(parent, Qt::Window), ui_(ui)
+double DiagramCanvas::fittingZoom(double exact) const
 {
-    setObjectName(QStringLiteral("Diagramma"));
-    setWindowTitle(QStringLiteral("Diagramma"));
-    resize(720, 520);
+    return std::min(exact, 2.0);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto button = [&](const QString &name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(b);
-        return b;
-    };
-    auto *zoomOutButton = button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)"));
-    auto *zoomInButton = button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)"));
-    bar->addStretch();
-    connect(button(QStringLiteral("export"), QStringLiteral("Esporta immagine…"),
-                   QStringLiteral("Salva il diagramma come PNG o SVG")),
-            &QPushButton::clicked, this, &DiagramWindow::exportImage);
-    layout->addLayout(bar);
-
+DiagramWindow::DiagramWindow(Ui &ui, QWidget *parent)
+    : PictureWindow(ui, new DiagramCanvas,
+                    {.name = QStringLiteral("Diagramma"),
+                     .title = QStringLiteral("Diagramma"),
+                     .size = QSize(720, 520),
+                     .steps = {zoomStep, smallestZoom, largestZoom},
+                     .exportTip = QStringLiteral("Salva il diagramma come PNG o SVG"),
+                     .follows = true,
+                     .centred = true},
+                    parent),
+      canvas_(static_cast<DiagramCanvas *>(view()->widget()))
+{
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("message"));
     message_->setWordWrap(true);
-    layout->addWidget(message_);
-
-    canvas_ = new DiagramCanvas;
-    canvas_->setObjectName(QStringLiteral("canvas"));
-    view_ = new ZoomView(canvas_, {zoomStep, smallestZoom, largestZoom}, this);
-    view_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(view_, 1);
-    connect(zoomOutButton, &QPushButton::clicked, this, &DiagramWindow::zoomOut);
-    connect(zoomInButton, &QPushButton::clicked, this, &DiagramWindow::zoomIn);
+    lines()->addWidget(message_);
 
     pause_.setSingleShot(true);
     pause_.setInterval(typingPause);
@@ -161,14 +143,33 @@ void DiagramWindow::layoutDone()
             canvas_->setDrawing(diagram_.size, diagram_.lit(state_, fired_));
         else
             canvas_->setDrawing(QSizeF(), {});
+        pictureResized();
+        keepInView(litStateArea());
     }
     emit laidOut();
 }
 
 void DiagramWindow::showLit()
 {
-    if (diagram_.status == LaidOutDiagram::Status::Drawn)
-        canvas_->setDrawing(diagram_.size, diagram_.lit(state_, fired_));
+    if (diagram_.status != LaidOutDiagram::Status::Drawn)
+        return;
+    canvas_->setDrawing(diagram_.size, diagram_.lit(state_, fired_));
+    keepInView(litStateArea());
+}
+
+QRectF DiagramWindow::litStateArea() const
+{
+    const int lit = diagram_.status == LaidOutDiagram::Status::Drawn ? diagram_.stateIndex(state_) : -1;
+    if (lit < 0)
+        return {};
+    for (const DiagramShape &shape : diagram_.shapes) {
+        if (shape.role == DiagramShape::Role::State && shape.state == lit && !shape.points.isEmpty()) {
+            const QPointF centre = shape.points.constFirst() / diagramTwipsPerPixel;
+            const QSizeF radii = QSizeF(shape.rx, shape.ry) / diagramTwipsPerPixel;
+            return QRectF(centre - QPointF(radii.width(), radii.height()), radii * 2);
+        }
+    }
+    return {};
 }
 
 const QList<DiagramShape> &DiagramWindow::shownShapes() const
@@ -181,21 +182,6 @@ QString DiagramWindow::message() const
     return message_->isVisible() || !message_->text().isEmpty() ? message_->text() : QString();
 }
 
-double DiagramWindow::zoom() const
-{
-    return canvas_->zoom();
-}
-
-void DiagramWindow::zoomIn()
-{
-    view_->zoomIn();
-}
-
-void DiagramWindow::zoomOut()
-{
-    view_->zoomOut();
-}
-
 void DiagramWindow::exportImage()
 {
     if (diagram_.status != LaidOutDiagram::Status::Drawn)
@@ -206,12 +192,6 @@ void DiagramWindow::exportImage()
     const QString error = saveDiagram(path, diagram_, canvas_->shapes());
     if (!error.isEmpty())
         ui_.messageBox(error, exportTitle, Ui::Buttons::Ok);
-}
-
-void DiagramWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (!view_->zoomKey(event))
-        QWidget::keyPressEvent(event);
 }
 
 } // namespace zelvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/layout.h"
-#include "zoomview.h"
+#include "picturewindow.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
@@ -22,8 +22,11 @@ public:
     void setDrawing(QSizeF twips, QList<DiagramShape> shapes);
     const QList<DiagramShape> &shapes() const { return shapes_; }
 
-protected:
     QSizeF unzoomedSize() const override;
+    // Fitting never makes the drawing larger than twice its size.
+    double fittingZoom(double exact) const override;
+
+protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -33,10 +36,11 @@ private:
 
 // The "Diagramma" window: the rule table as states and arrows laid out by
 // Graphviz, zoomed with +/- and the wheel, scrolled, with the current
-// state lit and the arrow of the rule that last fired highlighted. After
-// the table changes it is laid out again once the typing pauses, on a
-// second thread, so the program stays responsive.
-class DiagramWindow : public QWidget {
+// state lit and the arrow of the rule that last fired highlighted; while
+// "Segui l'esecuzione" is on, the lit state is kept in view. After the
+// table changes it is laid out again once the typing pauses, on a second
+// thread, so the program stays responsive.
+class DiagramWindow : public PictureWindow {
     Q_OBJECT
 public:
     DiagramWindow(Ui &ui, QWidget *parent = nullptr);
@@ -51,30 +55,25 @@ public:
     const QList<DiagramShape> &shownShapes() const;
     QString message() const;
     bool layingOut() const { return watcher_.isRunning() || pause_.isActive(); }
-    double zoom() const;
+    // Where the lit state's ring stands, in canvas pixels at zoom 1; empty
+    // when no state is lit.
+    QRectF litStateArea() const;
 
     static constexpr int typingPause = 400;   // ms without typing before the layout
 
 public slots:
-    void zoomIn();
-    void zoomOut();
-    void exportImage();
+    void exportImage() override;
 
 signals:
     void laidOut();   // a new layout is shown
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void startLayout();
     void layoutDone();
     void showLit();
 
-    Ui &ui_;
     QLabel *message_ = nullptr;
     DiagramCanvas *canvas_ = nullptr;
-    ZoomView *view_ = nullptr;
     QTimer pause_;                             // the typing pause
     QFutureWatcher<LaidOutDiagram> watcher_;   // the layout under way
     QString table_;                            // the table last followed

@@ -99,6 +99,7 @@ private:
         QAction *action = nullptr;
         const QString *text = nullptr;           // its caption in the model, if it changes
         std::optional<Action> allows;            // enabled while the core allows this
+        const bool *checked = nullptr;           // checked while this is true
     };
     // A control enabled (a box: writable) while the core allows its action.
     struct ActionBinding {

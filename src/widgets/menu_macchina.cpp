@@ -1,6 +1,6 @@
 // The Macchina menu: the run to the end, Annulla and Ripeti, the run at
 // speed, its speed, the step limit, Ricomincia, the "Passi" window,
-// Importa… and Esporta….
+// "Segui l'esecuzione", Importa… and Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -34,6 +34,8 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .action = Action::Restart},
         {.name = "Passi", .caption = "&Passi", .menu = "Macchina", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
          .click = &Form1::Passi_Click, .action = Action::Steps},
+        {.name = "Segui", .caption = "Se&gui l'esecuzione", .menu = "Macchina", .click = &Form1::Segui_Click,
+         .action = Action::Follow, .checked = &form.followRun},
         {.name = "Importa", .caption = QStringLiteral("I&mporta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
          .action = Action::Import},
         {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,

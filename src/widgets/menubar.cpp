@@ -30,8 +30,12 @@ void MainWindow::buildMenus()
             action->setShortcut(item.shortcut);
         if (item.everyWindow)
             action->setShortcutContext(Qt::ApplicationShortcut);
-        if (item.text || item.action)
-            menuItems_.push_back({action, item.text, item.action});
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(*item.checked);
+        }
+        if (item.text || item.action || item.checked)
+            menuItems_.push_back({action, item.text, item.action, item.checked});
         const auto click = item.click;
         connect(action, &QAction::triggered, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
     }

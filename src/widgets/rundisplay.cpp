@@ -60,7 +60,7 @@ void MainWindow::syncRunDisplay()
         ruleTable_->syncFromModel();
     if (form_.stepsWindowShown && !stepsWindow_) {
         stepsWindow_ = std::make_unique<StepsWindow>(
-            form_.stepLog, [this] { forward([this] { form_.stepLog.clear(); }); },
+            form_.stepLog, [this] { forward([this] { form_.PassiSvuota_Click(); }); },
             [this] { form_.stepsWindowShown = false; });
     }
     if (stepsWindow_) {

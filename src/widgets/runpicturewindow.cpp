@@ -2,13 +2,10 @@
 
 #include "app/form1.h"
 #include "base/ui.h"
-#include "export.h"
 #include "pictures/imagefile.h"
 #include "runimage.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,61 +61,60 @@ void RunCanvas::paintEvent(QPaintEvent *event)
     painter.drawImage(QRectF(left * zoomed, top * zoomed, cells.width() * zoomed, cells.height() * zoomed), image_, cells);
 }
 
-RunPictureWindow::RunPictureWindow(Ui &ui, std::function<const Form1 &()> machine, QWidget *parent)
-    : QWidget(parent, Qt::Window), ui_(ui), machine_(std::move(machine))
+double RunCanvas::fittingZoom(double exact) const
 {
-    setObjectName(QStringLiteral("StoriaNastro"));
-    setWindowTitle(QStringLiteral("Storia del nastro"));
-    resize(720, 560);
+    double zoom = smallestFittedCell;
+    while (zoom * 2 <= exact && zoom * 2 <= largestZoom)
+        zoom *= 2;
+    return zoom;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Passi:"), this));
+RunPictureWindow::RunPictureWindow(Ui &ui, std::function<const Form1 &()> machine, QWidget *parent)
+    : PictureWindow(ui, new RunCanvas,
+                    {.name = QStringLiteral("StoriaNastro"),
+                     .title = QStringLiteral("Storia del nastro"),
+                     .size = QSize(720, 560),
+                     .steps = {2, smallestZoom, largestZoom},
+                     .exportTip = QStringLiteral("Salva la storia del nastro come PNG o SVG, con la legenda"),
+                     .fits = true},
+                    parent),
+      machine_(std::move(machine)), canvas_(static_cast<RunCanvas *>(view()->widget()))
+{
+    addToBar(new QLabel(QStringLiteral("Passi:"), this));
     steps_ = new QSpinBox(this);
     steps_->setObjectName(QStringLiteral("passi"));
     steps_->setRange(1, 100000000);
     steps_->setValue(10000);
     steps_->setToolTip(QStringLiteral("Quanti passi al massimo esegue la copia della macchina"));
-    bar->addWidget(steps_);
+    addToBar(steps_);
     stateColours_ = new QCheckBox(QStringLiteral("Testina colorata secondo lo stato"), this);
     stateColours_->setObjectName(QStringLiteral("coloreStato"));
     connect(stateColours_, &QCheckBox::toggled, this, [this] { showImage(); });
-    bar->addWidget(stateColours_);
-    auto button = [&](const QString &name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        bar->addWidget(b);
-        return b;
-    };
-    connect(button(QStringLiteral("disegna"), QStringLiteral("Disegna"),
-                   QStringLiteral("Esegue una copia della macchina e ne disegna la storia; la macchina non cambia")),
-            &QPushButton::clicked, this, &RunPictureWindow::draw);
-    auto *zoomOutButton = button(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Rimpicciolisci (tasto -)"));
-    auto *zoomInButton = button(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (tasto +)"));
-    bar->addStretch();
-    connect(button(QStringLiteral("export"), QStringLiteral("Esporta immagine…"),
-                   QStringLiteral("Salva la storia del nastro come PNG o SVG")),
-            &QPushButton::clicked, this, &RunPictureWindow::exportImage);
-    layout->addLayout(bar);
+    addToBar(stateColours_);
+    auto *drawButton = new QPushButton(QStringLiteral("Disegna"), this);
+    drawButton->setObjectName(QStringLiteral("disegna"));
+    drawButton->setToolTip(QStringLiteral("Esegue una copia della macchina e ne disegna la storia; la macchina non cambia"));
+    connect(drawButton, &QPushButton::clicked, this, &RunPictureWindow::draw);
+    addToBar(drawButton);
+    exportCell_ = new QSpinBox(this);
+    exportCell_->setObjectName(QStringLiteral("cella"));
+    exportCell_->setRange(1, largestCellPixels);
+    exportCell_->setValue(defaultCellPixels);
+    exportCell_->setPrefix(QStringLiteral("Cella "));
+    exportCell_->setSuffix(QStringLiteral(" px"));
+    exportCell_->setToolTip(QStringLiteral("Lato di una cella nell'immagine esportata"));
+    addBeforeExport(exportCell_);
 
     info_ = new QLabel(QStringLiteral("Il tempo scorre dall'alto in basso: una riga per passo, una colonna per cella."),
                        this);
     info_->setObjectName(QStringLiteral("info"));
     info_->setWordWrap(true);
-    layout->addWidget(info_);
+    lines()->addWidget(info_);
     legend_ = new QLabel(this);
     legend_->setObjectName(QStringLiteral("legenda"));
     legend_->setTextFormat(Qt::RichText);
     legend_->setWordWrap(true);
-    layout->addWidget(legend_);
-
-    canvas_ = new RunCanvas;
-    canvas_->setObjectName(QStringLiteral("canvas"));
-    view_ = new ZoomView(canvas_, {2, smallestZoom, largestZoom}, this);
-    layout->addWidget(view_, 1);
-    connect(zoomOutButton, &QPushButton::clicked, this, &RunPictureWindow::zoomOut);
-    connect(zoomInButton, &QPushButton::clicked, this, &RunPictureWindow::zoomIn);
+    lines()->addWidget(legend_);
 
     connect(&watcher_, &QFutureWatcher<RunPicture>::finished, this, &RunPictureWindow::drawDone);
 }
@@ -175,6 +171,17 @@ void RunPictureWindow::drawDone()
 void RunPictureWindow::showImage()
 {
     canvas_->setImage(runImage(picture_, stateColours_->isChecked()));
+    pictureResized();
+}
+
+int RunPictureWindow::exportCell() const
+{
+    return exportCell_->value();
+}
+
+void RunPictureWindow::setExportCell(int pixels)
+{
+    exportCell_->setValue(pixels);
 }
 
 const QImage &RunPictureWindow::image() const
@@ -192,21 +199,6 @@ QString RunPictureWindow::legend() const
     return legend_->text();
 }
 
-double RunPictureWindow::zoom() const
-{
-    return canvas_->zoom();
-}
-
-void RunPictureWindow::zoomIn()
-{
-    view_->zoomIn();
-}
-
-void RunPictureWindow::zoomOut()
-{
-    view_->zoomOut();
-}
-
 void RunPictureWindow::exportImage()
 {
     if (picture_.rows() == 0)
@@ -214,23 +206,9 @@ void RunPictureWindow::exportImage()
     const QString path = chooseImageFile(ui_);
     if (path.isEmpty())
         return;
-    QString error;
-    if (isSvgName(path)) {
-        const QImage image = canvas_->image();
-        error = saveDrawing(
-            path, image.size(), [&](QPainter &painter) { painter.drawImage(0, 0, image); },
-            QStringLiteral("Storia del nastro"));
-    } else {
-        error = saveRunPicture(path, picture_, stateColours_->isChecked());
-    }
+    const QString error = saveRunPicture(path, picture_, stateColours_->isChecked(), exportCell_->value());
     if (!error.isEmpty())
         ui_.messageBox(error, exportTitle, Ui::Buttons::Ok);
-}
-
-void RunPictureWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (!view_->zoomKey(event))
-        QWidget::keyPressEvent(event);
 }
 
 QString runPictureInfo(const RunPicture &picture)

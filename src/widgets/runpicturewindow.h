@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pictures/runpicture.h"
-#include "zoomview.h"
+#include "picturewindow.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -22,12 +22,20 @@ class Ui;
 // when zoomed in, never smoothed.
 class RunCanvas : public ZoomCanvas {
 public:
+    // A fitted picture's cells are at least this many pixels a side.
+    static constexpr double smallestFittedCell = 4;
+
     explicit RunCanvas(QWidget *parent = nullptr);
     void setImage(QImage image);
     const QImage &image() const { return image_; }
 
-protected:
     QSizeF unzoomedSize() const override { return image_.size(); }
+    // The largest power of two that fits, and never less than
+    // smallestFittedCell: a long run is then scrolled rather than shrunk
+    // to specks.
+    double fittingZoom(double exact) const override;
+
+protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -36,9 +44,10 @@ private:
 
 // "Storia del nastro": runs a copy of the current machine for the steps
 // chosen and shows the whole run, a row per step and a column per cell,
-// with a legend of the symbols' colours; zoom with +/- and the wheel,
-// saved with "Esporta immagine…".
-class RunPictureWindow : public QWidget {
+// with a legend of the symbols' colours; fitted to the window at first
+// ("Adatta alla finestra"), zoom with +/- and the wheel, saved with
+// "Esporta immagine…" with cells of the size chosen beside it.
+class RunPictureWindow : public PictureWindow {
     Q_OBJECT
 public:
     RunPictureWindow(Ui &ui, std::function<const Form1 &()> machine, QWidget *parent = nullptr);
@@ -48,36 +57,32 @@ public:
     const QImage &image() const;
     QString info() const;
     QString legend() const;
-    double zoom() const;
     bool drawing() const { return watcher_.isRunning(); }
 
     void setSteps(qint64 steps);
     void setStateColours(bool on);
+    // The side of a cell in the exported picture, in pixels.
+    int exportCell() const;
+    void setExportCell(int pixels);
 
 public slots:
     void draw();       // runs the copy and shows it
-    void zoomIn();
-    void zoomOut();
-    void exportImage();
+    void exportImage() override;
 
 signals:
     void drawn();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void drawDone();
     void showImage();
 
-    Ui &ui_;
     std::function<const Form1 &()> machine_;
     QSpinBox *steps_ = nullptr;
     QCheckBox *stateColours_ = nullptr;
+    QSpinBox *exportCell_ = nullptr;
     QLabel *info_ = nullptr;
     QLabel *legend_ = nullptr;
     RunCanvas *canvas_ = nullptr;
-    ZoomView *view_ = nullptr;
     QFutureWatcher<RunPicture> watcher_;
     RunPicture picture_;
 };

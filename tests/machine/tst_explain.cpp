@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "machinefixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
@@ -260,11 +261,99 @@ private slots:
         QCOMPARE(m.form.stepLog.size(), 8);
     }
 
+    // The rows are the steps of the machine as it is now: Annulla and
+    // Ripeti take rows back and forth with their steps, Ricomincia, LOAD,
+    // Svuota and a new table begin a new log, and the rows are numbered by
+    // the steps since the log began. A script: r RUN (2 steps a press),
+    // u Annulla, d Ripeti, c Ricomincia, l LOAD, t the table edited,
+    // s Svuota, e the run to the end.
+    void stepLogFollowsTheMachine_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<qint64>("numbered");
+        QTest::newRow("two presses") << "rr" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Annulla takes the press's rows back") << "rru" << "1 2" << qint64(2);
+        QTest::newRow("RUN after Annulla numbers on from there") << "rrur" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Annulla twice, Ripeti once") << "rruud" << "1 2" << qint64(2);
+        QTest::newRow("Ripeti gives the rows again") << "rrud" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Ricomincia begins a new log") << "rrc" << "" << qint64(0);
+        QTest::newRow("Annulla of Ricomincia brings the rows back") << "rrcu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("RUN after Ricomincia numbers from 1") << "rrcr" << "1 2" << qint64(2);
+        QTest::newRow("LOAD begins a new log") << "rrl" << "" << qint64(0);
+        QTest::newRow("Annulla of LOAD brings the rows back") << "rrlu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("a step of an edited table begins a new log") << "rrtr" << "1 2" << qint64(2);
+        QTest::newRow("Annulla of that step gives the old rows") << "rrtru" << "1 2 3 4" << qint64(4);
+        QTest::newRow("Svuota, then Annulla") << "rrsu" << "1 2 3 4" << qint64(4);
+        QTest::newRow("the run to the end counts its steps") << "re" << "1 2" << qint64(8);
+        QTest::newRow("Annulla of the run to the end") << "reu" << "1 2" << qint64(2);
+        QTest::newRow("RUN after Annulla of the run to the end") << "reur" << "1 2 3 4" << qint64(4);
+    }
+    void stepLogFollowsTheMachine()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, rows);
+        QFETCH(qint64, numbered);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString pair = folder.filePath(QStringLiteral("spostablocco.pro"));
+        StartedForm m;
+        workedStart(m.form, 2);
+        m.save(pair);
+        for (const QChar action : script) {
+            switch (action.unicode()) {
+            case 'r': m.form.Command1_Click(); break;
+            case 'u': m.form.Annulla_Click(); break;
+            case 'd': m.form.Ripeti_Click(); break;
+            case 'c': m.form.Ricomincia_Click(); break;
+            case 'l': m.load(pair); break;
+            case 't': m.form.Text2 += QStringLiteral("una riga di commento\r\n"); break;
+            case 's': m.form.PassiSvuota_Click(); break;
+            case 'e': runToEnd(m.form); break;
+            }
+        }
+        const StepLog &log = m.form.stepLog;
+        QStringList numbers;
+        for (int k = 0; k < log.size(); ++k) {
+            numbers << QString::number(log.at(k).number);
+            if (k > 0)
+                QCOMPARE(log.at(k).state, log.at(k - 1).next);   // one machine, step after step
+        }
+        QCOMPARE(numbers.join(u' '), rows);
+        QCOMPARE(log.numbered(), numbered);
+        // The last row is the step the machine stands after.
+        if (log.size() > 0 && log.at(log.size() - 1).number == log.numbered())
+            QCOMPARE(log.at(log.size() - 1).next, m.form.Text6);
+    }
+
+    // A change that pushes old rows out of the full log keeps them:
+    // Annulla brings back the log as it was, every row.
+    void stepLogUndoPastTheCapacity()
+    {
+        StartedForm m;
+        bounceStart(m.form, 10);
+        for (int k = 0; k < 95; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), 950);
+        const QString before = m.form.stepLog.tabSeparated();
+        for (int k = 0; k < 10; ++k)
+            m.form.Command1_Click();
+        QCOMPARE(m.form.stepLog.size(), StepLog::capacity);
+        QCOMPARE(m.form.stepLog.at(0).number, qint64(51));
+        const QString after = m.form.stepLog.tabSeparated();
+        for (int k = 0; k < 10; ++k)
+            m.form.Annulla_Click();
+        QCOMPARE(m.form.stepLog.tabSeparated(), before);
+        for (int k = 0; k < 10; ++k)
+            m.form.Ripeti_Click();
+        QCOMPARE(m.form.stepLog.tabSeparated(), after);
+    }
+
     void stepLogKeepsTheLast1000()
     {
         StepLog log;
         for (int k = 0; k < 1234; ++k)
-            log.add({0, k, "1", "0", 1, "0", "d", "1"});
+            log.add(spostablocco, {0, k, "1", "0", 1, "0", "d", "1"});
         QCOMPARE(log.size(), 1000);
         QCOMPARE(log.at(0).number, 235);
         QCOMPARE(log.at(0).head, 234);

@@ -74,6 +74,44 @@ SvgContent readSvg(const QString &path)
     return content;
 }
 
+// The rectangles of an SVG file with the fill of their group, and its texts.
+struct SvgRects {
+    QList<QPair<QRectF, QColor>> rects;
+    QStringList texts;
+};
+
+SvgRects readSvgRects(const QString &path)
+{
+    SvgRects content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    QXmlStreamReader xml(&file);
+    QList<QColor> fills{QColor()};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto a = xml.attributes();
+            if (xml.name() == u"g") {
+                fills.append(a.hasAttribute(QLatin1String("fill")) ? QColor(a.value(QLatin1String("fill")).toString())
+                                                                   : fills.last());
+            } else if (xml.name() == u"rect") {
+                content.rects.append({QRectF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble(),
+                                             a.value(QLatin1String("width")).toDouble(),
+                                             a.value(QLatin1String("height")).toDouble()),
+                                      fills.last()});
+            } else if (xml.name() == u"text") {
+                content.texts.append(xml.readElementText());
+            }
+        } else if (xml.isEndElement() && xml.name() == u"g") {
+            fills.removeLast();
+        }
+    }
+    if (xml.hasError())
+        content.texts.append(QStringLiteral("<xml error: ") + xml.errorString() + u'>');
+    return content;
+}
+
 const QString namedStates = table({"a,0,1,d,b", "b,1,1,s,a", "b,0,0,stop", "a,1,1,d,a", "fine"});
 
 } // namespace
@@ -88,6 +126,8 @@ private slots:
     void runPicturePixels_data();
     void runPicturePixels();
     void runPictureFile();
+    void runPictureFileScale_data();
+    void runPictureFileScale();
     void badPaths_data();
     void badPaths();
     void svgIsWellFormedXml_data();
@@ -211,10 +251,125 @@ void TestRender::runPictureFile()
     const QString path = dir.filePath(QStringLiteral("storia.png"));
     QCOMPARE(saveRunPicture(path, p), QString());
     const QImage read(path);
-    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), runImage(p).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(read.width() >= p.columns * defaultCellPixels && read.height() > p.rows() * defaultCellPixels);
     QCOMPARE(read.text(QStringLiteral("Legenda")), runLegend(p));
     QCOMPARE(read.text(QStringLiteral("Description")),
              QStringLiteral("Eseguiti tutti i passi chiesti. Una riga per passo, 30 passi"));
+}
+
+void TestRender::runPictureFileScale_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("asked");        // the cell's side asked for
+    QTest::addColumn<bool>("stateColours");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("cell");         // the side drawn; 0: smaller than asked, within the largest area
+    QTest::newRow("png, cells of 8") << "s.png" << 8 << false << 30 << 8;
+    QTest::newRow("png, cells of 3, head by state") << "s.png" << 3 << true << 30 << 3;
+    QTest::newRow("png, beyond the largest cell") << "s.png" << 500 << false << 12 << largestCellPixels;
+    QTest::newRow("svg, cells of 8") << "s.svg" << 8 << false << 30 << 8;
+    QTest::newRow("svg, cells of 12, head by state") << "s.svg" << 12 << true << 30 << 12;
+    QTest::newRow("png, a long run's cells smaller") << "s.png" << 8 << false << 600 << 0;
+}
+
+// An exported run picture shows each cell as a square of the side asked
+// for, in its colour, under a line that says how the run ended and above
+// a legend of the colours drawn in the picture itself.
+void TestRender::runPictureFileScale()
+{
+    QFETCH(QString, name);
+    QFETCH(int, asked);
+    QFETCH(bool, stateColours);
+    QFETCH(int, steps);
+    QFETCH(int, cell);
+    StartedForm m;
+    // Right over the tape, writing 1 0 1 0 ...; in state 2 over the 1s.
+    m.form.Text2 = table({"1,0,1,d,2", "2,0,0,d,1", "1,1,1,d,2", "2,1,1,d,2", "fine"});
+    m.form.tape.set(5003, QStringLiteral("1"));
+    m.form.tape.set(5004, QStringLiteral("1"));
+    const RunPicture p = pictureOfRun(m.form, steps);
+    const QImage cells = runImage(p, stateColours);
+    const int side = exportCellPixels(p, asked);
+    QCOMPARE(p.steps, qint64(steps));
+    if (cell > 0) {
+        QCOMPARE(side, cell);
+    } else {
+        QVERIFY(side < asked);
+        QVERIFY(qint64(p.rows()) * p.columns * side * side <= largestCellArea);
+    }
+    const QColor head = stateColours ? toColor(p.stateColours[int(p.rowStates[0])]) : toColor(headColour);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QCOMPARE(saveRunPicture(path, p, stateColours, asked), QString());
+    QStringList legend;
+    for (const RunLegendItem &item : runLegendItems(p, stateColours))
+        legend << item.text;
+    QVERIFY(legend.contains(stateColours ? QStringLiteral("testina nello stato 1") : QStringLiteral("testina")));
+    QVERIFY(legend.contains(QStringLiteral("1")));
+
+    if (name.endsWith(QLatin1String(".png"))) {
+        const QImage read = QImage(path).convertToFormat(QImage::Format_RGB32);
+        // The first row's head cell: the first pixel of the head's colour.
+        QPoint corner(-1, -1);
+        for (int y = 0; y < read.height() && corner.y() < 0; ++y) {
+            for (int x = 0; x < read.width(); ++x) {
+                if (read.pixelColor(x, y) == head) {
+                    corner = QPoint(x, y);
+                    break;
+                }
+            }
+        }
+        QVERIFY(corner.y() >= 0);
+        const QPoint origin = corner - QPoint(p.headColumn(0) * side, 0);
+        for (int r = 0; r < p.rows(); ++r) {
+            for (int c = 0; c < p.columns; ++c) {
+                for (const QPoint inside : {QPoint(0, 0), QPoint(side - 1, side - 1)}) {
+                    const QPoint at = origin + QPoint(c * side, r * side) + inside;
+                    QVERIFY2(read.pixelColor(at) == cells.pixelColor(c, r),
+                             qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+                }
+            }
+        }
+        QVERIFY(read.height() > origin.y() + p.rows() * side + 10);   // room for the legend below
+        QCOMPARE(read.text(QStringLiteral("Legenda")), runLegend(p));
+        return;
+    }
+
+    const SvgRects svg = readSvgRects(path);
+    // One head cell a row, each a square of the side.
+    QList<QColor> headColours{head};
+    if (stateColours) {
+        for (const Colour &c : p.stateColours)
+            headColours << toColor(c);
+    }
+    QList<QRectF> heads;
+    for (const auto &[rect, fill] : svg.rects) {
+        if (headColours.contains(fill) && rect.height() == side)
+            heads << rect;
+    }
+    std::sort(heads.begin(), heads.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+    QVERIFY(heads.size() >= p.rows());
+    const QPointF origin = heads.constFirst().topLeft() - QPointF(p.headColumn(0) * side, 0);
+    const QRectF area(origin, QSizeF(p.columns * side, p.rows() * side));
+    int inArea = 0;
+    for (const auto &[rect, fill] : svg.rects) {
+        if (!area.contains(rect.topLeft()) || rect.width() > area.width() + side)
+            continue;
+        ++inArea;
+        const double column = (rect.left() - origin.x()) / side;
+        const double row = (rect.top() - origin.y()) / side;
+        QVERIFY2(rect.height() == side && std::fmod(rect.width(), side) == 0 && column == std::floor(column)
+                     && row == std::floor(row),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+        // Every cell the rectangle covers has its colour.
+        for (int c = int(column); c < int(column) + int(rect.width()) / side; ++c)
+            QCOMPARE(cells.pixelColor(c, int(row)), fill);
+    }
+    QVERIFY(inArea >= p.rows());
+    QVERIFY(svg.texts.join(u' ').startsWith(QStringLiteral("Storia del nastro: ")));
+    for (const QString &item : std::as_const(legend))
+        QVERIFY2(svg.texts.contains(item), qPrintable(item));
 }
 
 void TestRender::badPaths_data()

@@ -445,6 +445,9 @@ private slots:
         QTest::newRow("passi 0") << QStringList{"--storia", "s.png", "--passi", "0", "m.pro"};
         QTest::newRow("passi beyond the limit") << QStringList{"--storia", "s.png", "--passi", "1000000001", "m.pro"};
         QTest::newRow("storia without a name") << QStringList{"--storia=", "m.pro"};
+        QTest::newRow("cella without storia") << QStringList{"--cella", "8", "m.pro"};
+        QTest::newRow("cella 0") << QStringList{"--storia", "s.png", "--cella", "0", "m.pro"};
+        QTest::newRow("cella beyond the largest") << QStringList{"--storia", "s.png", "--cella", "65", "m.pro"};
         QTest::newRow("diagramma without a name") << QStringList{"--diagramma=", "m.pro"};
     }
 
@@ -506,6 +509,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");     // on standard error
         QTest::newRow("storia") << QStringList{"--storia", "s.png", "--passi", "20", "m.pro"} << "s.png" << 0 << "";
+        QTest::newRow("storia, cells of 3") << QStringList{"--storia", "s.png", "--cella", "3", "m.pro"} << "s.png" << 0
+                                            << "";
+        QTest::newRow("storia as svg") << QStringList{"--storia", "s.svg", "--cella=5", "m.pro"} << "s.svg" << 0 << "";
         QTest::newRow("diagramma svg") << QStringList{"--diagramma", "d.svg", "m.pro"} << "d.svg" << 0 << "";
         QTest::newRow("diagramma png") << QStringList{"--diagramma=d.png", "m.pro"} << "d.png" << 0 << "";
         QTest::newRow("both") << QStringList{"--diagramma", "d.svg", "--storia", "s.png", "m.pro"} << "s.png" << 0
@@ -543,8 +549,21 @@ private slots:
             if (file == QLatin1String("s.png")) {
                 // The machine moves the block in 8 steps to FINITO: a row for
                 // the start and each step, a column for each of the cells
-                // 5000 to 5003 the head went over.
-                QCOMPARE(image.size(), QSize(4, 9));
+                // 5000 to 5003 the head went over, each cell a square of the
+                // side asked (8 unless --cella says), with the line above
+                // and the legend below.
+                const int cell = arguments.contains(QStringLiteral("--cella")) ? 3 : 8;
+                QVERIFY(image.width() >= 4 * cell && image.height() > 9 * cell + 20);
+                int headRows = 0;   // the head's red, one cell in each of the 9 rows (and the legend's swatch)
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (image.pixelColor(x, y) == QColor(220, 0, 0)) {
+                            ++headRows;
+                            break;
+                        }
+                    }
+                }
+                QVERIFY2(headRows >= 9 * cell && headRows < 10 * cell + 20, qPrintable(QString::number(headRows)));
                 QCOMPARE(image.text(QStringLiteral("Description")),
                          QStringLiteral("FINITO. Una riga per passo, 8 passi"));
             }

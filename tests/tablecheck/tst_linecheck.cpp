@@ -91,6 +91,31 @@ private slots:
             << joined({"1,0,0,d,2", "1,1,1,stop", "fine"}) << QStringList{"1 W «2»"};
         QTest::newRow("second rule for the same state and symbol")
             << joined({"1,0,0,d,1", "1,1,1,stop", "1,0,1,s,1", "fine"}) << QStringList{"3 W riga 1"};
+        QTest::newRow("a state named fine_riga ends the table at its rule")
+            << joined({"1,0,0,d,2", "2,0,0,d,fine_riga", "fine_riga,0,0,stop", "fine"})
+            << QStringList{"1 W «2»", "2 W non è letta"};
+        QTest::newRow("a comment holding fine ends the table")
+            << joined({"1,0,0,d,1", "1,1,1,stop", "# define", "2,0,0,stop", "fine"})
+            << QStringList{"3 W finisce qui"};
+        QTest::newRow("fine alone after the rules: no mark, comments below")
+            << joined({"1,0,0,d,1", "1,1,1,stop", "fine", "fine_riga e altro"}) << QStringList{};
+        QTest::newRow("move D in capitals: the head stays")
+            << joined({"1,0,0,D,1", "1,1,1,stop", "fine"}) << QStringList{"1 W «D»"};
+        QTest::newRow("move sx: the head stays")
+            << joined({"1,0,0,sx,1", "1,1,1,stop", "fine"}) << QStringList{"1 W «sx»"};
+        QTest::newRow("move dx: the head stays")
+            << joined({"1,0,0,dx,1", "1,1,1,stop", "fine"}) << QStringList{"1 W resterà"};
+        QTest::newRow("empty move: the head stays")
+            << joined({"1,0,0,,1", "1,1,1,stop", "fine"}) << QStringList{"1 W vuoto"};
+        QTest::newRow("move with a blank before it, named once")
+            << joined({"1,0,0, d,1", "1,1,1,stop", "fine"}) << QStringList{"1 W minuscolo e senza spazi"};
+        QTest::newRow("blank quoted as in the field")
+            << joined({"1,0 ,0,d,1", "1,1,1,stop", "fine"}) << QStringList{"1 W «0 » non è «0»"};
+        QTest::newRow("two blanks at the end, quoted whole")
+            << joined({"1,0,0,d,1,1  ", "1,1,1,stop", "fine"}) << QStringList{"1 W «1,1  »", "1 W «1,1  »"};
+        QTest::newRow("no-break space at the line's end is named")
+            << joined({QStringLiteral("1,0,0,d,1\u00a0"), "1,1,1,stop", "fine"})
+            << QStringList{"1 W non separabile", QStringLiteral("1 W «1\u00a0»")};
         QTest::newRow("255 rules parse")
             << joined(longTable(255) << "fine") << QStringList{};
         QTest::newRow("a 256th rule")
@@ -118,6 +143,50 @@ private slots:
                                           [](const TableMark &m) { return m.kind == TableMark::Kind::Error; });
         QCOMPARE(anyError, refused);
         QCOMPARE(form.Text2, before);
+    }
+
+    // The lines below an early end are not read; a "fine" alone leaves
+    // what stands below it as comments, unmarked.
+    void unread_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("from");
+        QTest::newRow("rule naming fine_riga on line 2")
+            << joined({"1,0,0,d,2", "2,0,0,d,fine_riga", "fine_riga,0,0,stop", "fine"}) << 3;
+        QTest::newRow("fine alone") << joined({"1,0,0,d,1", "fine", "commento"}) << 0;
+        QTest::newRow("early end on the last line: nothing below") << joined({"1,0,0,d,1", "1,1,1,stop,fine"})
+                                                                 << 0;
+        QTest::newRow("no fine at all") << joined({"1,0,0,d,1", "1,1,1,stop"}) << 0;
+        QTest::newRow("Fine in capitals does not end the table") << joined({"1,0,0,d,1", "Fine!", "fine"}) << 0;
+        QTest::newRow("too short to be parsed") << QStringLiteral("fine1\r\nx") << 0;
+    }
+    void unread()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, from);
+        QCOMPARE(unreadFrom(table), from);
+    }
+
+    // RUN on a refused table: the error box as always, then the first line
+    // the check refuses, with its reason, for the window to show; a table
+    // that runs leaves the last fault as it was.
+    void faultAfterRun()
+    {
+        test::FakeUi ui;
+        Form1 form(ui);
+        form.Form_Load();
+        form.Text2 = joined({"1,0,0,D,1", "", "1,1", "fine"});
+        QCOMPARE(form.runPress().end, RunEnd::BadTable);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.constFirst().prompt, errorPrompt);
+        QCOMPARE(form.Text5, QString());
+        QCOMPARE(form.tableFault.serial, quint64(1));
+        QCOMPARE(form.tableFault.mark.line, 2);
+        QVERIFY(form.tableFault.mark.reason.contains(QStringLiteral("vuota")));
+
+        form.Text2 = joined({"1,0,0,d,1", "fine"});
+        form.runPress();
+        QCOMPARE(form.tableFault.serial, quint64(1));
     }
 
     void blankInTheLongestTable()

@@ -46,8 +46,9 @@ private slots:
 
         QMenu *machine = menus.at(0)->menu();
         const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
-                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi", "Importa\u2026",
-                                "Esporta\u2026", "", "Diagramma", "Storia del nastro…", "Esporta immagine…"};
+                                "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi",
+                                "Segui l'esecuzione", "Importa\u2026", "Esporta\u2026", "", "Diagramma",
+                                "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());

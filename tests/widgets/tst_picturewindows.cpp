@@ -8,12 +8,14 @@
 #include "zoomview.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 using namespace zelvo;
@@ -32,6 +34,16 @@ QString tooManyStates()
     for (int s = 1; s <= maxDiagramStates + 1; ++s)
         lines.append(QStringLiteral("%1,0,0,d,%2").arg(s).arg(s + 1));
     lines.append(QStringLiteral("fine"));
+    return table(lines);
+}
+
+// Twenty states in a row: on a 0 the machine goes on to the next state.
+QString twentyStates()
+{
+    QStringList lines;
+    for (int s = 1; s < 20; ++s)
+        lines << QStringLiteral("%1,0,1,d,%2").arg(s).arg(s + 1) << QStringLiteral("%1,1,1,d,%1").arg(s);
+    lines << QStringLiteral("20,0,0,stop") << QStringLiteral("fine");
     return table(lines);
 }
 
@@ -56,8 +68,14 @@ private slots:
     void wheelZoomsAroundTheMouse();
     void runPictureShowsACopy();
     void runPictureSharpWhenZoomed();
+    void runPictureExport_data();
     void runPictureExport();
+    void runPictureOpensFitted_data();
+    void runPictureOpensFitted();
+    void zoomKeepsTheRowsInView();
     void mainWindowDiagramFollowsPresses();
+    void diagramKeepsTheLitStateInView_data();
+    void diagramKeepsTheLitStateInView();
 };
 
 void TestPictureWindows::diagramFollowsTheMachine()
@@ -240,6 +258,7 @@ void TestPictureWindows::runPictureSharpWhenZoomed()
     window.setSteps(12);
     window.draw();
     QTRY_COMPARE(drawn.size(), 1);
+    window.view()->setZoom(1);
     window.zoomIn();
     window.zoomIn();
     QCOMPARE(window.zoom(), 4.0);
@@ -264,21 +283,127 @@ void TestPictureWindows::runPictureSharpWhenZoomed()
     }
 }
 
+void TestPictureWindows::runPictureExport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cell");   // the side chosen beside "Esporta immagine…"
+    QTest::newRow("png, cells of 8") << "storia.png" << 8;
+    QTest::newRow("png, cells of 20") << "storia.png" << 20;
+    QTest::newRow("svg, cells of 5") << "storia.svg" << 5;
+}
+
+// The window writes what saveRunPicture writes for its picture, with the
+// cells of the size chosen.
 void TestPictureWindows::runPictureExport()
 {
+    QFETCH(QString, name);
+    QFETCH(int, cell);
     StartedForm m;
     m.form.Text2 = threeStates;
     FakeUi ui;
     RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
     QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.setSteps(40);
     window.draw();
     QTRY_COMPARE(drawn.size(), 1);
+    window.setExportCell(cell);
     QTemporaryDir dir;
-    ui.saveAnswers.append(dir.filePath(QStringLiteral("storia.png")));
+    ui.saveAnswers.append(dir.filePath(name));
     window.exportImage();
     QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(QImage(dir.filePath(QStringLiteral("storia.png"))).convertToFormat(QImage::Format_RGB32),
-             window.image().convertToFormat(QImage::Format_RGB32));
+    const QString expected = dir.filePath(QStringLiteral("atteso.") + QFileInfo(name).suffix());
+    QCOMPARE(saveRunPicture(expected, window.picture(), false, cell), QString());
+    QFile written(dir.filePath(name));
+    QFile wanted(expected);
+    QVERIFY(written.open(QIODevice::ReadOnly) && wanted.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), wanted.readAll());
+    if (name.endsWith(QLatin1String(".png"))) {
+        const QImage image(dir.filePath(name));
+        QVERIFY(image.width() >= window.picture().columns * cell);
+        QVERIFY(image.height() > window.picture().rows() * cell);
+    }
+}
+
+void TestPictureWindows::runPictureOpensFitted_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("whole");   // the whole picture in view
+    QTest::newRow("a short run: large cells, all in view") << 9 << true;
+    QTest::newRow("a run of 60 steps") << 60 << true;
+    QTest::newRow("a long run: cells of a few pixels, scrolled") << 3000 << false;
+}
+
+// A drawn picture is fitted to the window: its cells are squares of at
+// least a few pixels, and as large as lets the whole picture show.
+void TestPictureWindows::runPictureOpensFitted()
+{
+    QFETCH(int, steps);
+    QFETCH(bool, whole);
+    StartedForm m;
+    m.form.Text2 = threeStates;
+    FakeUi ui;
+    RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.setSteps(steps);
+    window.draw();
+    QTRY_COMPARE(drawn.size(), 1);
+    QVERIFY(window.fitting());
+    QVERIFY(window.zoom() >= RunCanvas::smallestFittedCell);
+    QWidget *canvas = window.findChild<QWidget *>(QStringLiteral("canvas"));
+    QWidget *viewport = window.view()->viewport();
+    const QRect shown(canvas->mapTo(viewport, QPoint(0, 0)), canvas->size());
+    QCOMPARE(shown.size(), window.image().size() * window.zoom());
+    QCOMPARE(viewport->rect().contains(shown), whole);
+    if (whole) {
+        // Twice the cells would not fit.
+        const QSize twice = window.image().size() * window.zoom() * 2;
+        QVERIFY(twice.width() > viewport->width() || twice.height() > viewport->height());
+    } else {
+        QCOMPARE(window.zoom(), RunCanvas::smallestFittedCell);
+    }
+
+    // A larger window: fitted again. Zooming by hand ends the fitting.
+    window.resize(window.size() * 2);
+    QTRY_VERIFY(window.zoom() >= RunCanvas::smallestFittedCell);
+    QVERIFY(window.fitting());
+    window.zoomOut();
+    QVERIFY(!window.fitting());
+}
+
+// "+" keeps the first rows in view, and the scroll bar where the picture
+// stands; "-" and the fit bring the whole picture back.
+void TestPictureWindows::zoomKeepsTheRowsInView()
+{
+    StartedForm m;
+    m.form.Text2 = threeStates;
+    FakeUi ui;
+    RunPictureWindow window(ui, [&m]() -> const Form1 & { return m.form; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy drawn(&window, &RunPictureWindow::drawn);
+    window.setSteps(60);
+    window.draw();
+    QTRY_COMPARE(drawn.size(), 1);
+    QCOMPARE(window.zoom(), RunCanvas::smallestFittedCell);
+    QWidget *canvas = window.findChild<QWidget *>(QStringLiteral("canvas"));
+    QScrollBar *bar = window.view()->verticalScrollBar();
+    for (int k = 0; k < 6; ++k) {
+        window.zoomIn();
+        QCOMPARE(canvas->y(), -bar->value());
+        QVERIFY2(canvas->y() == 0, qPrintable(QStringLiteral("+ %1 times: the first row at %2").arg(k + 1).arg(canvas->y())));
+        QCOMPARE(canvas->x(), -window.view()->horizontalScrollBar()->value());
+    }
+    // Scrolled down, "+" keeps the middle of what is shown.
+    bar->setValue(bar->maximum() / 2);
+    window.zoomOut();
+    window.zoomOut();
+    QCOMPARE(canvas->y(), -bar->value());
+    QKeyEvent fit(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    QApplication::sendEvent(&window, &fit);
+    QVERIFY(window.fitting());
+    QVERIFY(window.view()->viewport()->rect().contains(QRect(canvas->mapTo(window.view()->viewport(), QPoint()), canvas->size())));
 }
 
 void TestPictureWindows::mainWindowDiagramFollowsPresses()
@@ -330,6 +455,64 @@ void TestPictureWindows::mainWindowDiagramFollowsPresses()
         QCOMPARE(litArrow, (QStringList{"line", "head", label}));
     }
     QCOMPARE(laidOut.size(), 1);
+}
+
+void TestPictureWindows::diagramKeepsTheLitStateInView_data()
+{
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("following") << true << false;
+    QTest::newRow("fitted") << false << true;
+    QTest::newRow("neither") << false << false;
+}
+
+// A run over the twenty states, state after state: while following (or
+// fitted) the lit state is inside the view at every step; otherwise some
+// go out of it.
+void TestPictureWindows::diagramKeepsTheLitStateInView()
+{
+    QFETCH(bool, follow);
+    QFETCH(bool, fit);
+    MainWindow main;
+    Form1 &form = main.form();
+    form.Text2 = twentyStates();
+    main.syncFromModel();
+    DiagramWindow &window = main.diagramWindow();
+    QSignalSpy laidOut(&window, &DiagramWindow::laidOut);
+    main.findChild<QAction *>(QStringLiteral("Diagramma"))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(laidOut.size(), 1);
+    window.setFollowing(follow);
+    window.setFitting(fit);
+    QWidget *canvas = window.findChild<QWidget *>(QStringLiteral("canvas"));
+    QWidget *viewport = window.view()->viewport();
+    if (!fit)
+        QVERIFY(canvas->width() > viewport->width());   // the drawing is larger than the window
+
+    form.setRunSpeed(500);
+    int steps = 0;
+    int outOfView = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QRectF area = window.litStateArea();
+        if (area.isEmpty())
+            return;
+        ++steps;
+        const QRectF zoomed(area.topLeft() * window.zoom(), area.size() * window.zoom());
+        const QRectF inViewport = zoomed.translated(canvas->mapTo(viewport, QPoint()));
+        if (!QRectF(viewport->rect()).contains(inViewport))
+            ++outOfView;
+    });
+    watch.start(1);
+    main.findChild<QAction *>(QStringLiteral("Velocita"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.runAtSpeed.active, 20000);
+    watch.stop();
+    QCOMPARE(form.Text5, QStringLiteral("FINITO"));
+    QVERIFY(steps >= 19);
+    if (follow || fit)
+        QCOMPARE(outOfView, 0);
+    else
+        QVERIFY(outOfView > 0);
 }
 
 QTEST_MAIN(TestPictureWindows)

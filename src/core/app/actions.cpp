@@ -37,6 +37,7 @@ bool allowed(const Form1 &form, Action action)
     case Action::RunSpeed:
     case Action::StepLimit:
     case Action::Steps:
+    case Action::Follow:
     case Action::ToggleBreakpoint:
         return true;
     case Action::Undo:

@@ -38,6 +38,7 @@ enum class Action {
     StepLimit,      // menu "Limite di passi…"
     Restart,        // menu Ricomincia
     Steps,          // menu Passi: the "Passi" window
+    Follow,         // menu "Segui l'esecuzione": the rule table keeps the marked rules in view
     ToggleBreakpoint, // F9 in the rule table, or a click in its margin
     Undo,           // menu Annulla
     Redo,           // menu Ripeti

@@ -15,6 +15,7 @@
 #include "machine/steplog.h"
 #include "machine/stepper.h"
 #include "runtoend/runtoend.h"
+#include "tablecheck/linecheck.h"
 #include "tape/tape.h"
 #include "windows/auxwindow.h"
 
@@ -175,6 +176,14 @@ public:
     void Command6_Click();           // CALCOLA
     void pippo_Click();              // VERIF / TORNA
     void cancella_Click();           // DEL
+    // After a RUN refused the table: its first faulty line and the reason,
+    // which the window shows by putting the caret on that line. `serial`
+    // grows with every refusal; the line is 0 when the check finds no fault.
+    struct TableFault {
+        TableMark mark;
+        quint64 serial = 0;
+    };
+    TableFault tableFault;
     void Command4_Click();           // LOAD
     void Command5_Click();           // SAVE
     LoadOutcome loadMachine(const QString &path); // LOAD of the pair at path, after the dialog
@@ -212,6 +221,9 @@ public:
     void Passialsecondo_Click();     // asks for the speed of the run at speed
     bool stepsWindowShown = false;   // the "Passi" window is open
     void Passi_Click();              // opens the "Passi" window
+    bool followRun = true;           // the rule table scrolls to keep the marked rules in view
+    void Segui_Click();              // "Segui l'esecuzione": followRun on or off
+    void PassiSvuota_Click();        // "Svuota" in the "Passi" window: a new log
     bool runAtSpeedStep();           // one step of it; false once the run is over
     bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
     bool canRestart() const;         // Ricomincia has a start to go back to
@@ -230,6 +242,7 @@ private:
     bool startRun(RunOutcome &outcome);
     void boundTape(RunOutcome &outcome) const;
     void showRunEnd(const RunOutcome &outcome);
+    void noteTableFault();           // tableFault for the table as it is now
     int nextRule() const;            // the rule the state and head cell select, 0 none
     void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
     void noteRunStart();             // a run begins: the start Ricomincia goes back to, if new

@@ -168,6 +168,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     Text3 = nameBoxText(path);
     Text5.clear();
     Text6 = QStringLiteral("1");
+    stepLog.restart();   // the machine starts again: a new "Passi" log
 
     // The pair is read under its lock, so that a save of it elsewhere never
     // shows half done; a save of it that was cut short is completed or

@@ -52,9 +52,11 @@ QString fileName(const QString &path)
 namespace {
 
 // The import of a file already read (reason: why it could not be, or
-// empty), so that Importa... reads the file once.
+// empty), so that Importa... reads the file once; ready, when given, is
+// the file already translated with these options.
 ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
-                         const QString &reason, formats::ImportOptions options)
+                         const QString &reason, formats::ImportOptions options,
+                         std::optional<formats::Import> ready = std::nullopt)
 {
     ImportOutcome outcome;
     outcome.path = path;
@@ -65,8 +67,9 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
     }
     if (options.origin.isEmpty())
         options.origin = fileName(path);
-    outcome.import = format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
-                                                : formats::readMachine(format, bytes, options);
+    outcome.import = ready ? std::move(*ready)
+                     : format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
+                                                  : formats::readMachine(format, bytes, options);
     const formats::Import &import = outcome.import;
     if (!import.ok()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
@@ -94,6 +97,7 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
     form.Text3 = fileName(path);
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
+    form.stepLog.restart();
     form.tape.fill(import.blank);
     for (qsizetype i = 0; i < import.tape.size(); ++i)
         form.tape.set(head - import.head + i, import.tape[i]);
@@ -205,9 +209,9 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-std::optional<QString> morphettStart(Form1 &form, const QByteArray &bytes)
+// import: the file translated from state 0.
+std::optional<QString> morphettStart(Form1 &form, const formats::Import &import)
 {
-    const formats::Import import = formats::readMorphett(decodeText(bytes));
     if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
         || import.ruleStates.contains(QStringLiteral("*")))
         return QString();
@@ -237,9 +241,17 @@ void importClick(Form1 &form)
     const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
     if (format == Format::Morphett && reason.isEmpty()) {
-        const std::optional<QString> start = morphettStart(form, bytes);
+        // Translated once from state 0; again only from a state the user
+        // names.
+        options.origin = fileName(path);
+        formats::Import fromZero = formats::readMorphett(decodeText(bytes), options);
+        const std::optional<QString> start = morphettStart(form, fromZero);
         if (!start)
             return;
+        if (start->isEmpty()) {
+            importRead(form, format, path, bytes, reason, options, std::move(fromZero));
+            return;
+        }
         options.startState = *start;
     }
     importRead(form, format, path, bytes, reason, options);

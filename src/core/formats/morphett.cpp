@@ -7,7 +7,6 @@
 #include "formats/translation.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +25,28 @@ struct Line {
     Move move = Move::Stay;
 };
 
+// The line's words, as a split on runs of ASCII white space (the regular
+// expression \s+) gives them, without a regular expression's cost on each
+// of a large file's lines.
+QStringList words(const QString &line)
+{
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    QStringList result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool space = i == line.size() || blank(line[i]);
+        if (space && start >= 0) {
+            result << line.mid(start, i - start);
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
 bool isHalt(const QString &state)
 {
     return state.startsWith(QStringLiteral("halt"), Qt::CaseInsensitive);
@@ -37,9 +58,17 @@ Import readMorphett(const QString &text, const ImportOptions &options)
 {
     if (text.size() > maximumFileBytes)
         return refusedImport(0, QStringLiteral("il file e' troppo grande"));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList fileLines = text.split(lineBreak);
+    // Split at CR LF, CR or LF.
+    QStringList fileLines;
+    for (qsizetype start = 0;;) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        fileLines << text.mid(start, end - start);
+        if (end == text.size())
+            break;
+        start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    }
 
     std::vector<Line> rules;
     std::map<std::pair<QString, QString>, std::size_t> byKey;  // (state, read) -> rule
@@ -57,7 +86,7 @@ Import readMorphett(const QString &text, const ImportOptions &options)
                 fileInput = comment.mid(tapeMark.size()).trimmed();
             content.truncate(semicolon);
         }
-        const QStringList tokens = content.split(spaces, Qt::SkipEmptyParts);
+        const QStringList tokens = words(content);
         if (tokens.isEmpty())
             continue;
         if (tokens.size() < 5 || tokens.size() > 6)

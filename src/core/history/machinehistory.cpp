@@ -91,6 +91,7 @@ struct MachineHistory::Record {
     QString tableAfter;
     QString nameBefore;
     QString nameAfter;
+    StepLog::Change steps;            // what the change did to the "Passi" log
     RuleMarks marksBefore;            // the rule marks shown on either side (not a change by themselves)
     RuleMarks marksAfter;
     std::size_t bytes = 0;            // estimated memory of the record
@@ -104,7 +105,7 @@ struct MachineHistory::Record {
 bool MachineHistory::Record::altersNothing() const
 {
     return cells.empty() && !wholeTape && changedSlots.empty() && totalBefore == totalAfter && !tableChanged
-           && before == after;
+           && before == after && steps.empty();
 }
 
 std::size_t MachineHistory::Record::measure() const
@@ -122,6 +123,7 @@ std::size_t MachineHistory::Record::measure() const
             total += textBytes(text);
     }
     total += textBytes(tableBefore) + textBytes(tableAfter) + textBytes(nameBefore) + textBytes(nameAfter);
+    total += steps.bytes();
     return total;
 }
 
@@ -277,6 +279,7 @@ void MachineHistory::begin(Form1 &form)
     if (depth_++ > 0 || !recording_)
         return;
     syncSeen(form);
+    form.stepLog.hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->marksBefore = seenMarks_;
@@ -312,6 +315,7 @@ bool MachineHistory::recordTyping(Form1 &form)
     seen_.boxes.state = state;
     seen_.boxes.cellBoxes = std::move(cellBoxes);
     ++depth_;
+    form.stepLog.hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->marksBefore = marks;
@@ -327,6 +331,7 @@ void MachineHistory::end(Form1 &form)
     if (depth_ == 0 || --depth_ > 0 || !recording_)
         return;
     const std::shared_ptr<Record> record = std::move(open_);
+    record->steps = form.stepLog.release();
     const std::vector<QString> &tape = form.tape.cells();
 
     // The cells written, as a list while they are few; a change that wrote
@@ -396,6 +401,10 @@ void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
     syncSeen(form);
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
+    if (forward)
+        form.stepLog.redo(record.steps);
+    else
+        form.stepLog.undo(record.steps);
     form.setRuleMarks(forward ? record.marksAfter : record.marksBefore);
     seenMarks_ = form.ruleMarks();
     lookedAt(form);

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
 
@@ -53,10 +54,10 @@ bool Form1::canRestart() const
 
 // One change for Annulla: the cells that differ from the start, the window
 // and its boxes, the state and the counter. The information line, which
-// spoke of the run, is cleared.
+// spoke of the run, is cleared, and the "Passi" log begins again.
 void Form1::Ricomincia_Click()
 {
-    if (!canRestart())
+    if (!allowed(*this, Action::Restart))
         return;
     const MachineChange change(*this);
     const std::vector<QString> &cells = tape.cells();
@@ -71,6 +72,7 @@ void Form1::Ricomincia_Click()
     Text6 = restartState_;
     Text7 = restartCounter_;
     Text5 = QString();
+    stepLog.restart();
 }
 
 } // namespace zelvo

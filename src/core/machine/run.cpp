@@ -108,7 +108,7 @@ public:
     {
         fired_ = table_.slot(at);
         if (log_)
-            log_->add({0, head, form_.Text6, form_.tape[head], fired_, table_.symbolText(table_.action(at).write),
+            log_->add(form_.Text2, {0, head, form_.Text6, form_.tape[head], fired_, table_.symbolText(table_.action(at).write),
                        table_.move(fired_), table_.stateText(table_.nextState(at))});
         form_.Text6 = table_.stateText(table_.nextState(at));
         const QString &written = table_.symbolText(table_.action(at).write);
@@ -580,6 +580,9 @@ void Form1::showRunEnd(const RunOutcome &outcome)
         Text5 = loopText(outcome.loopStep, outcome.loopPeriod);
         break;
     case RunEnd::BadTable:
+        ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
+        noteTableFault();
+        break;
     case RunEnd::FailedLeft:
     case RunEnd::FailedRight:
         ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);

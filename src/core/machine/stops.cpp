@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
 
@@ -75,7 +76,28 @@ void Form1::Passialsecondo_Click()
 
 void Form1::Passi_Click()
 {
+    if (!allowed(*this, Action::Steps))
+        return;
     stepsWindowShown = true;
+}
+
+// "Segui l'esecuzione": the rule table keeps the marked rules in view
+// during a run, or stays where the user scrolled it.
+void Form1::Segui_Click()
+{
+    if (!allowed(*this, Action::Follow))
+        return;
+    followRun = !followRun;
+}
+
+// "Svuota" in the "Passi" window: a new log. It is a change of its own, so
+// that Annulla brings the rows back.
+void Form1::PassiSvuota_Click()
+{
+    if (!allowed(*this, Action::Steps))
+        return;
+    const MachineChange change(*this);
+    stepLog.restart();
 }
 
 } // namespace zelvo

@@ -76,6 +76,7 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
         const RunOutcome outcome = runPresses(batch, options);
         runToEnd.presses += outcome.presses;
         runToEnd.steps += outcome.steps;
+        stepLog.skip(Text2, outcome.steps);
         if (outcome.breakpoint > 0) {
             Text5 = breakpointText(outcome.breakpoint);
             held = true;

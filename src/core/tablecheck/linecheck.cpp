@@ -17,9 +17,12 @@ namespace {
 // A table shorter than this is not parsed.
 constexpr qsizetype shortestTable = 9;
 
+// A no-break space looks like a blank and, like one, is part of the text.
+constexpr QChar noBreakSpace = QChar(0x00A0);
+
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    return c == u' ' || c == u'\t' || c == noBreakSpace;
 }
 
 bool hasOuterBlank(QStringView field)
@@ -119,23 +122,68 @@ public:
         return cut;
     }
 
-    void checkBlanks(int line, const Cut &cut)
+    // A move other than "d", "s" or "stop" is a valid one: the head stays.
+    // The mark quotes the field as it is, blanks included.
+    bool checkMove(int line, const Cut &cut)
+    {
+        if (cut.va == u"d" || cut.va == u"s" || cut.va == u"stop")
+            return false;
+        QString reason = cut.va.isEmpty()
+                             ? QStringLiteral("Il campo va è vuoto: non è «d», «s» né «stop», e la testina "
+                                              "resterà dov'è")
+                             : QStringLiteral("Il campo va %1 non è «d», «s» né «stop»: la testina resterà dov'è")
+                                   .arg(quotedText(cut.va));
+        const QString meant = cut.va.trimmed().toString().toLower();
+        if (!cut.va.isEmpty() && (meant == u"d" || meant == u"s"))
+            reason += QStringLiteral(" (si scrive %1, minuscolo e senza spazi)").arg(quotedText(meant));
+        if (std::any_of(cut.va.begin(), cut.va.end(), [](QChar c) { return c == noBreakSpace; }))
+            reason += QStringLiteral("; contiene uno spazio non separabile (U+00A0), che non si vede");
+        warning(line, reason);
+        return true;
+    }
+
+    void checkBlanks(int line, const Cut &cut, bool moveMarked)
     {
         QStringList fields;
+        QStringList quoted;
+        bool noBreak = false;
         const std::pair<const char *, QStringView> named[] = {
             {"S1", cut.S1}, {"legge", cut.legge}, {"scrive", cut.scrive}, {"va", cut.va}, {"S2", cut.S2}};
         for (const auto &[name, field] : named) {
-            if (hasOuterBlank(field))
-                fields << QString::fromLatin1(name);
+            if (!hasOuterBlank(field) || (moveMarked && qstrcmp(name, "va") == 0))
+                continue;
+            fields << QString::fromLatin1(name);
+            QStringView inner = field;
+            while (!inner.isEmpty() && isBlank(inner.front()))
+                inner = inner.sliced(1);
+            while (!inner.isEmpty() && isBlank(inner.back()))
+                inner.chop(1);
+            quoted << QStringLiteral("%1 non è %2").arg(quotedText(field), quotedText(inner));
+            noBreak = noBreak || field.front() == noBreakSpace || field.back() == noBreakSpace;
         }
-        if (!fields.isEmpty()) {
-            warning(line, QStringLiteral("Spazio all'inizio o alla fine di %1: fa parte del testo, "
-                                         "e «1 » non è «1»").arg(fields.join(QStringLiteral(", "))));
-        }
+        if (fields.isEmpty())
+            return;
+        QString reason = QStringLiteral("Spazio all'inizio o alla fine di %1: fa parte del testo, e %2")
+                             .arg(fields.join(QStringLiteral(", ")), quoted.join(QStringLiteral(", ")));
+        if (noBreak)
+            reason += QStringLiteral(". È uno spazio non separabile (U+00A0): non si vede e VERIF non lo mostra");
+        warning(line, reason);
     }
 };
 
 } // namespace
+
+int unreadFrom(const QString &text)
+{
+    if (text.size() < shortestTable)
+        return 0;
+    const QList<QStringView> lines = parsedLines(text);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (lines[k].contains(u"fine"))
+            return lines[k] != u"fine" && k + 1 < lines.size() ? int(k + 2) : 0;
+    }
+    return 0;
+}
 
 QList<TableMark> checkTable(const QString &text)
 {
@@ -149,13 +197,25 @@ QList<TableMark> checkTable(const QString &text)
         ++end;
     const bool closed = end < lines.size();
 
+    // A line holding "fine" ends the table wherever the word stands in it:
+    // a rule with a state named fine1 is not read, nor anything below it.
+    if (closed && lines[end] != u"fine") {
+        const bool rule = lines[end].count(u',') >= 3;
+        check.warning(int(end + 1),
+                      (rule ? QStringLiteral("Questa regola non è letta: contiene «fine», e la tabella finisce a "
+                                             "questa riga. Le righe sotto non sono lette")
+                            : QStringLiteral("La tabella finisce qui perché la riga contiene «fine»: questa riga e "
+                                             "quelle sotto non sono lette")));
+    }
+
     std::map<int, Cut> rules;
     for (qsizetype k = 0; k < end; ++k) {
         const int line = int(k + 1);
         const std::optional<Cut> cut = check.checkLine(line, lines[k], !closed && k + 1 == end);
         if (cut) {
             rules.emplace(line, *cut);
-            check.checkBlanks(line, *cut);
+            const bool moveMarked = cut->va != u"stop" && check.checkMove(line, *cut);
+            check.checkBlanks(line, *cut, moveMarked);
         }
     }
 
@@ -193,6 +253,14 @@ QList<TableMark> checkTable(const QString &text)
         return a.line != b.line ? a.line < b.line : (a.kind == TableMark::Kind::Error && b.kind != a.kind);
     });
     return check.marks;
+}
+
+TableMark firstFault(const QString &text)
+{
+    const QList<TableMark> marks = checkTable(text);
+    const auto fault = std::find_if(marks.begin(), marks.end(),
+                                    [](const TableMark &mark) { return mark.kind == TableMark::Kind::Error; });
+    return fault != marks.end() ? *fault : TableMark{};
 }
 
 } // namespace zelvo

@@ -23,4 +23,13 @@ struct TableMark {
 // vuota") has no marks. Marks come in line order, errors of a line first.
 QList<TableMark> checkTable(const QString &text);
 
+// When a line holding "fine" ends the table and that line is not "fine"
+// alone, the first line below it, which the parse never reads; 0 otherwise
+// (no such line, nothing below it, or a table too short to be parsed).
+int unreadFrom(const QString &text);
+
+// The first line the check marks as an error and its reason; line 0 when
+// the check finds none (the parse may still fail: the scratch file).
+TableMark firstFault(const QString &text);
+
 } // namespace zelvo

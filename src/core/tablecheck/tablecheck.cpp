@@ -75,4 +75,12 @@ void Form1::cancella_Click()
     Text2 = kept + Text2.mid(index);
 }
 
+// The error box of a refused table says nothing of where: the check names
+// the first line the parse refuses, for the window to show after the box.
+void Form1::noteTableFault()
+{
+    tableFault.mark = firstFault(Text2);
+    ++tableFault.serial;
+}
+
 } // namespace zelvo
