@@ -1,5 +1,5 @@
 // Importa... of machine files made to cost their reader all they can, each
-// as large as the readers take (4 MiB): the time of the whole press (read,
+// as large as the readers take (4 MiB, YAML 1 MiB): the time of the whole press (read,
 // parse, translate, the window's boxes) and the process's peak memory.
 // Each shape runs in a process of its own, so that its peak is its own.
 //
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 using namespace zelvo;
 using namespace zelvo::test;
@@ -34,6 +35,7 @@ struct Shape {
     const char *suffix;
     std::function<QByteArray(qsizetype)> make;
     qsizetype count;  // 0: as many as fit in the size limit
+    qsizetype limit = formats::maximumFileBytes;  // the reader's size limit
 };
 
 const std::vector<Shape> &shapes()
@@ -44,8 +46,10 @@ const std::vector<Shape> &shapes()
         {"jff-one-name", "jff", [](qsizetype n) { return jffStatesOfOneName(n, false); }, 0},
         {"jff-one-name-1020", "jff", [](qsizetype n) { return jffStatesOfOneName(n, false); },
          formats::maximumSourceStates},
-        {"yaml-synonyms", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 0},
+        {"yaml-synonyms", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 0, formats::maximumYamlBytes},
         {"yaml-synonyms-4000", "yaml", [](qsizetype n) { return yamlSynonyms(n); }, 4000},
+        {"yaml-long-input", "yaml", [](qsizetype n) { return yamlLongInput(n); }, 0, formats::maximumYamlBytes},
+        {"morphett-long-input", "txt", [](qsizetype n) { return morphettLongInput(n); }, 0},
         {"morphett-distinct-states", "txt", [](qsizetype n) { return morphettDistinctStates(n); }, 0},
         {"morphett-one-rule", "txt", [](qsizetype n) { return morphettOneRuleRepeated(n); }, 0},
     };
@@ -59,9 +63,16 @@ long peakKib()
     return usage.ru_maxrss;
 }
 
+double processorMs()
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 int runShape(const Shape &shape)
 {
-    const qsizetype count = shape.count > 0 ? shape.count : countForSize(shape.make, formats::maximumFileBytes);
+    const qsizetype count = shape.count > 0 ? shape.count : countForSize(shape.make, shape.limit);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("macchina.") + QLatin1String(shape.suffix));
     {
@@ -74,17 +85,22 @@ int runShape(const Shape &shape)
     Form1 form(ui);
     form.Form_Load();
     const long before = peakKib();
-    std::vector<double> times;
+    // The clock, and the processor time, which the other work of a shared
+    // machine disturbs less.
+    std::vector<double> times, cpu;
     for (int i = 0; i < 5; ++i) {
         ui.openAnswers = {path};
+        const double cpuStart = processorMs();
         const auto start = std::chrono::steady_clock::now();
         form.Importa_Click();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(processorMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-26s %8lld bytes %8lld units  %8.1f ms (median of 5)  peak %6.1f MiB (%.1f before the import)  %s\n",
-                shape.name, static_cast<long long>(bytes), static_cast<long long>(count), times[2], peakKib() / 1024.0,
-                before / 1024.0, qPrintable(form.Text5.left(110)));
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-26s %8lld bytes %8lld units  %7.1f ms (processor %7.1f ms, medians of 5)  peak %5.1f MiB (%.1f before)  %s\n",
+                shape.name, static_cast<long long>(bytes), static_cast<long long>(count), times[2], cpu[2],
+                peakKib() / 1024.0, before / 1024.0, qPrintable(form.Text5.left(90)));
     return 0;
 }
 

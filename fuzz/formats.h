@@ -13,6 +13,13 @@
 
 namespace zelvo::fuzz {
 
+// The rule lines of a translated table: everything above the line "fine".
+inline QStringList ruleLines(const QString &table)
+{
+    const QStringList lines = table.split(QStringLiteral("\r\n"));
+    return lines.mid(0, lines.indexOf(QStringLiteral("fine")));
+}
+
 inline void checkImport(const formats::Import &import)
 {
     if (!import.ok()) {

@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_journal fuzz_run_arguments fuzz_morphett fuzz_yaml fuzz_jff)
+((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_journal fuzz_run_arguments fuzz_morphett fuzz_yaml fuzz_jff fuzz_bb)
 build=${ZELVO_FUZZ_BUILD:-$root/build-fuzz}
 
 if ! command -v clang++ >/dev/null; then
@@ -29,7 +29,7 @@ cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 # Seeds made from the example machines (fuzz/make-seeds.sh).
 generated=$build/seeds-generated
 "$root/fuzz/make-seeds.sh" "$generated"
-mkdir -p "$generated/fuzz_number" "$generated/fuzz_run_arguments" "$generated/fuzz_morphett" "$generated/fuzz_yaml" "$generated/fuzz_jff"
+mkdir -p "$generated/fuzz_number" "$generated/fuzz_run_arguments" "$generated/fuzz_morphett" "$generated/fuzz_yaml" "$generated/fuzz_jff" "$generated/fuzz_bb"
 
 # The targets' scratch folders, in memory where there is room.
 scratch=$(mktemp -d "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zelvo-fuzz.XXXXXX")

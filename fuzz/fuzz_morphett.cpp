@@ -33,12 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const formats::Import again = formats::readMorphett(QString::fromUtf8(written.bytes));
     if (!again.ok())
         fuzz::broken("a machine written in Morphett's text does not read back");
-    // The rule lines: everything above the line "fine".
-    auto rules = [](const QString &table) {
-        const QStringList lines = table.split(QStringLiteral("\r\n"));
-        return lines.mid(0, lines.indexOf(QStringLiteral("fine")));
-    };
-    if (rules(again.table) != rules(import.table))
+    if (fuzz::ruleLines(again.table) != fuzz::ruleLines(import.table))
         fuzz::broken("Morphett's text read, written and read again gives other rules");
     return 0;
 }

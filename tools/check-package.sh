@@ -43,6 +43,11 @@ for path in \
     /usr/share/zelvo-pro/examples/somma.nas; do
     grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done
+# The modules loaded when first needed, in a private folder of /usr/lib.
+for module in layout yaml svg; do
+    grep -qE "^/usr/lib/(.*/)?zelvo-pro/modules/zelvo-$module\.so$" <<<"$contents" \
+        || fail "the package lacks the module zelvo-$module.so"
+done
 # Only what a user needs: no test, benchmark or header.
 if grep -E '/(tst_|bench_)|\.h$' <<<"$contents"; then
     fail "the package holds files it should not"
@@ -110,5 +115,11 @@ done
 "$root/usr/bin/zelvo-run" --version | grep -qx "zelvo-run $version" || fail "the unpacked zelvo-run --version"
 result=$(cd "$root" && "$root/usr/bin/zelvo-run" "$root/usr/share/zelvo-pro/examples/somma.pro")
 grep -q '^esito=FINITO .* nastro=11111$' <<<"$result" || fail "the unpacked zelvo-run on somma.pro: $result"
+# The unpacked programs find their modules: the diagram laid out with
+# Graphviz and written as SVG, the machine written as YAML.
+(cd "$root" && "$root/usr/bin/zelvo-run" --diagramma "$root/somma.svg" --esporta yaml "$root/somma.yaml" \
+    "$root/usr/share/zelvo-pro/examples/somma.pro" >/dev/null 2>&1) || fail "the unpacked zelvo-run with its modules"
+grep -q '<svg' "$root/somma.svg" || fail "the unpacked zelvo-run drew no SVG diagram"
+grep -q '^table:' "$root/somma.yaml" || fail "the unpacked zelvo-run wrote no YAML"
 
 echo "check-package: $(basename "$deb") ok (Depends: $depends)"

@@ -1,13 +1,17 @@
 #include "export.h"
 
 #include "files/safefile.h"
+#include "svgwriter.h"
+
+#ifndef ZELVO_LINKED_MODULES
+#include "base/module.h"
+#endif
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSvgGenerator>
 
 namespace zelvo {
 
@@ -92,20 +96,18 @@ QString saveDrawing(const QString &path, QSize size, const std::function<void(QP
     size = size.expandedTo(QSize(1, 1));
     if (isSvgName(path)) {
         QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(title);
-        generator.setDescription(QStringLiteral("Zelvo Pro"));
-        QPainter painter;
-        if (!painter.begin(&generator))
+#ifdef ZELVO_LINKED_MODULES
+        const bool painted = zelvo_svg_paint(&bytes, size, &title, &paint);
+#else
+        // Qt SVG is loaded the first time a picture is written as SVG.
+        QString problem;
+        auto *svg = moduleFunction<decltype(zelvo_svg_paint)>("svg", "zelvo_svg_paint", &problem);
+        if (!svg)
+            return cannotWrite(path) + QStringLiteral(": ") + problem;
+        const bool painted = svg(&bytes, size, &title, &paint);
+#endif
+        if (!painted)
             return cannotWrite(path);
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        paint(painter);
-        painter.end();
         return writeWhole(path, xml10(bytes));
     }
     pngScale = qMax(1, pngScale);

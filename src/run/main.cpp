@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -214,15 +215,35 @@ public:
             form.setHead(*options_.start.head);
             form.RefreshTapeWindow();
         }
+        const formats::FormatDescriptor &format = formats::descriptor(*options_.from);
         formats::ImportOptions importOptions;
         importOptions.input = input;
-        if (options_.from == formats::Format::Morphett && options_.start.state)
+        if (format.startChosen && options_.start.state)
             importOptions.startState = *options_.start.state;
-        const ImportOutcome outcome = importMachine(form, *options_.from, path_, importOptions);
+        // A format written in one line may be given as its text: a name
+        // that names no file, and holds no "/" or "." as a file's name
+        // would, is the machine itself.
+        const bool text = format.textForFile && !QFileInfo::exists(path_) && !path_.contains(u'/')
+                          && !path_.contains(u'.');
+        const ImportOutcome outcome = text ? importText(form, format.format, QStringLiteral("riga di comando"),
+                                                        path_.toUtf8(), importOptions)
+                                           : importMachine(form, format.format, path_, importOptions);
         if (!outcome.ok()) {
             why = QStringLiteral("impossibile importare il programma ") + run::quoted(path_) + QStringLiteral(": ")
                   + (outcome.reason.isEmpty() ? outcome.import.error->text() : outcome.reason);
             return std::nullopt;
+        }
+        // A file whose machine starts nowhere it has rules for stops at
+        // once: said once, with the way to choose the start.
+        const QStringList choices = format.startChosen && !options_.start.state ? startChoices(outcome.import)
+                                                                                 : QStringList();
+        if (!choices.isEmpty() && !startTold_) {
+            startTold_ = true;
+            say(QStringLiteral("il programma ") + run::quoted(path_)
+                + QStringLiteral(" non ha regole per lo stato 0, da cui il simulatore di Morphett comincia (stati del "
+                                 "file: ")
+                + stateList(choices) + QStringLiteral("): scegliere lo stato iniziale con --state, per esempio --state ")
+                + choices.first());
         }
         form.Text5.clear();
         blank_ = outcome.import.blank;
@@ -242,6 +263,7 @@ private:
     LoadOutcome read_;
     QString blank_;
     std::optional<QStringList> renamings_;
+    bool startTold_ = false;  // the missing start state was told
 };
 
 // --esporta: the machine as loaded, in the format asked for.
@@ -469,14 +491,20 @@ Exit runProgram(const run::Options &options, const Environment &environment, Pro
         run::Report report = run::makeReport(form, result, loaded.blank());
         report.input = input;
         report.renamings = loaded.renamings();
+        // --max-steps 0 with --save or --esporta converts the machine: no
+        // step was asked for, and none is missing.
+        const bool conversion = options.maxSteps == 0 && (options.savePath || options.exportFormat)
+                                && result.end == RunEnd::Stopped;
+        if (conversion)
+            report.status = Exit::Finito;
         print(options.json ? run::jsonLine(report) : run::textLine(report));
         if (!flushOutput())
             return Exit::CannotWrite;
-        const QString message = run::explainEnd(form, result, options.maxSteps);
+        const QString message = conversion ? QString() : run::explainEnd(form, result, options.maxSteps);
         if (!message.isEmpty())
             say(input ? QStringLiteral("ingresso ") + run::quoted(*input) + QStringLiteral(": ") + message
                       : message);
-        status = run::worse(status, run::outcomeStatus(report.outcome));
+        status = run::worse(status, conversion ? Exit::Finito : run::outcomeStatus(report.outcome));
         if (result.end == RunEnd::TapeTooLong && options.savePath) {
             say(QStringLiteral("salvataggio in ") + run::quoted(*options.savePath)
                 + QStringLiteral(" non riuscito: il nastro e' troppo lungo per un file che LOAD legga"));
@@ -530,7 +558,7 @@ int main(int argc, char *argv[])
     case run::Request::Kind::BadUsage:
         return usageError(request.mistake);
     case run::Request::Kind::Help:
-        return printAndEnd(QString::fromLatin1(run::helpText).chopped(1));
+        return printAndEnd(run::helpText().chopped(1));
     case run::Request::Kind::Version:
         return printAndEnd(QStringLiteral("zelvo-run " ZELVO_VERSION));
     case run::Request::Kind::Run:

@@ -3,7 +3,7 @@
 #include "options.h"
 
 #include "app/form1.h"
-#include "files/safefile.h"
+#include "files/filenames.h"
 #include "output.h"
 #include "runimage.h"
 
@@ -13,83 +13,126 @@
 
 namespace zelvo::run {
 
-const char *const helpText =
-    "Uso: zelvo-run [opzioni] PROGRAMMA.pro\n"
-    "     zelvo-run --cases CASI.txt [opzioni] -- PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
-    "\n"
-    "Esegue la macchina di Turing salvata in PROGRAMMA.pro (con il nastro\n"
-    "PROGRAMMA.nas) come farebbe il simulatore premendo RUN finche' la\n"
-    "macchina non si ferma, e stampa dove e' arrivata.\n"
-    "\n"
-    "Opzioni:\n"
-    "  --steps N        passi per ogni pressione di RUN, da 1 a 10 (10)\n"
-    "  --max-steps N    si ferma dopo la pressione in cui N passi sono stati\n"
-    "                   eseguiti, da 0 a 1000000000000000 (100000000)\n"
-    "  --head N         cella della testina all'inizio, da 16 a 9984 (5000)\n"
-    "  --state S        stato iniziale (1)\n"
-    "  --input TESTO    al posto del nastro salvato: un nastro di soli \"0\"\n"
-    "                   (o del carattere di --blank) con TESTO scritto dalla\n"
-    "                   testina in poi, un carattere per cella, come fa EDIT;\n"
-    "                   ripetibile: una riga di risultato per ogni TESTO\n"
-    "  --blank C        il carattere bianco del nastro (0); anche vuoto\n"
-    "  --save OUT.pro   salva la macchina finale come SAVE (OUT.pro e OUT.nas)\n"
-    "  --trace          una riga per ogni passo eseguito\n"
-    "  --json           righe JSON al posto del testo\n"
-    "  --passo-passo    esegue i passi uno per uno, senza cercare i cicli:\n"
-    "                   una macchina che non si ferma arriva a --max-steps\n"
-    "                   (per confronto; i risultati di una macchina che si\n"
-    "                   ferma sono gli stessi)\n"
-    "  --step-by-step   come --passo-passo\n"
-    "  --cases CASI.txt corregge le macchine con i casi del file: un caso per\n"
-    "                   riga, tre campi separati da un tabulatore: l'ingresso\n"
-    "                   (come --input), l'esito atteso (FINITO, STATO VUOTO,\n"
-    "                   CICLO o *)\n"
-    "                   e il nastro atteso come lo stampa la riga di risultato\n"
-    "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
-    "                   con # saltate. --max-steps vale per ogni caso\n"
-    "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
-    "  --da FORMATO     PROGRAMMA e' la macchina di un altro simulatore, al posto\n"
-    "                   di una coppia .pro/.nas: morphett (il testo del simulatore\n"
-    "                   di Morphett), yaml (turingmachine.io) o jff (JFLAP). Il\n"
-    "                   nastro e' l'ingresso del file, o quello di --input, con il\n"
-    "                   bianco del formato; con morphett --state e' lo stato\n"
-    "                   iniziale nei nomi del file (0). La riga di risultato dice\n"
-    "                   che cosa e' stato rinominato. Con --max-steps 0 --save\n"
-    "                   OUT.pro la macchina diventa una coppia\n"
-    "  --esporta FORMATO OUT\n"
-    "                   scrive in OUT la macchina com'e' caricata, prima di\n"
-    "                   eseguirla, nel formato morphett o yaml\n"
-    "  --storia F.png   prima di eseguire, disegna la storia del nastro in\n"
-    "                   F.png: una riga per passo, una colonna per cella,\n"
-    "                   un colore per simbolo, la testina in rosso; nelle\n"
-    "                   corse lunghe una riga ogni k passi (con --input,\n"
-    "                   dal primo ingresso). Sopra, come e' finita la corsa;\n"
-    "                   sotto, la legenda dei colori. SVG se il nome finisce\n"
-    "                   in .svg (le celle come rettangoli), altrimenti PNG\n"
-    "  --passi N        passi al massimo della storia, da 1 a 1000000000\n"
-    "                   (10000)\n"
-    "  --cella N        lato di una cella della storia in pixel, da 1 a 64\n"
-    "                   (8; meno quando l'immagine sarebbe troppo grande)\n"
-    "  --diagramma F    prima di eseguire, disegna il diagramma della\n"
-    "                   tabella (come la finestra Diagramma) in F: SVG se\n"
-    "                   il nome finisce in .svg, altrimenti PNG\n"
-    "  -h, --help       questo aiuto\n"
-    "  --version        la versione\n"
-    "\n"
-    "Risultato: esito, informazione (la riga delle informazioni), stato,\n"
-    "testina, passi eseguiti, contatore (come lo mostrerebbe il simulatore) e\n"
-    "il nastro dalla prima all'ultima cella non bianca.\n"
-    "\n"
-    "Una macchina che torna com'era dopo un passo precedente (stato,\n"
-    "testina e tutto il nastro uguali) non si fermera' mai: l'esito e' CICLO,\n"
-    "con il passo (ciclo_passo=), quello che ripete (ciclo_ripete=) e il\n"
-    "periodo (ciclo_periodo=).\n"
-    "\n"
-    "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
-    "3 limite di passi raggiunto, 4 CICLO, 64 uso errato, 66 file non leggibile,\n"
-    "73 salvataggio (o immagine) non riuscito o cartella di lavoro non creata, 74 standard\n"
-    "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
-    "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n";
+namespace {
+
+// text as lines of the help's option list: indented by 19 columns, broken
+// between words before the 76th.
+QString helpParagraph(const QString &text)
+{
+    const QString indent(19, u' ');
+    QString result;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > 75) {
+            result += indent + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        result += indent + line + u'\n';
+    return result;
+}
+
+// "morphett (il testo del simulatore di Morphett), ... o bb (...)".
+QString formatsWithHelp(const std::vector<const formats::FormatDescriptor *> &list, bool limits)
+{
+    QStringList parts;
+    for (const formats::FormatDescriptor *d : list) {
+        const QString about = limits ? QStringLiteral("non tiene ") + d->cannotHold : d->help;
+        parts << d->key + QStringLiteral(" (") + about + u')';
+    }
+    return parts.size() < 2 ? parts.join(QString())
+                            : parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ") + parts.last();
+}
+
+} // namespace
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Uso: zelvo-run [opzioni] PROGRAMMA.pro\n"
+        "     zelvo-run --cases CASI.txt [opzioni] -- PROGRAMMA.pro [PROGRAMMA2.pro ...]\n"
+        "\n"
+        "Esegue la macchina di Turing salvata in PROGRAMMA.pro (con il nastro\n"
+        "PROGRAMMA.nas) come farebbe il simulatore premendo RUN finche' la\n"
+        "macchina non si ferma, e stampa dove e' arrivata.\n"
+        "\n"
+        "Opzioni:\n"
+        "  --steps N        passi per ogni pressione di RUN, da 1 a 10 (10)\n"
+        "  --max-steps N    si ferma dopo la pressione in cui N passi sono stati\n"
+        "                   eseguiti, da 0 a 1000000000000000 (100000000)\n"
+        "  --head N         cella della testina all'inizio, da 16 a 9984 (5000)\n"
+        "  --state S        stato iniziale (1)\n"
+        "  --input TESTO    al posto del nastro salvato: un nastro di soli \"0\"\n"
+        "                   (o del carattere di --blank) con TESTO scritto dalla\n"
+        "                   testina in poi, un carattere per cella, come fa EDIT;\n"
+        "                   ripetibile: una riga di risultato per ogni TESTO\n"
+        "  --blank C        il carattere bianco del nastro (0); anche vuoto\n"
+        "  --save OUT.pro   salva la macchina finale come SAVE (OUT.pro e OUT.nas)\n"
+        "  --trace          una riga per ogni passo eseguito\n"
+        "  --json           righe JSON al posto del testo\n"
+        "  --passo-passo    esegue i passi uno per uno, senza cercare i cicli:\n"
+        "                   una macchina che non si ferma arriva a --max-steps\n"
+        "                   (per confronto; i risultati di una macchina che si\n"
+        "                   ferma sono gli stessi)\n"
+        "  --step-by-step   come --passo-passo\n"
+        "  --cases CASI.txt corregge le macchine con i casi del file: un caso per\n"
+        "                   riga, tre campi separati da un tabulatore: l'ingresso\n"
+        "                   (come --input), l'esito atteso (FINITO, STATO VUOTO,\n"
+        "                   CICLO o *)\n"
+        "                   e il nastro atteso come lo stampa la riga di risultato\n"
+        "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
+        "                   con # saltate. --max-steps vale per ogni caso\n"
+        "  --junit OUT.xml  con --cases, anche i risultati in JUnit XML\n"
+        "  --da, --from FORMATO\n");
+    text += helpParagraph(
+        QStringLiteral("PROGRAMMA e' la macchina di un altro simulatore, al posto di una coppia .pro/.nas: ")
+        + formatsWithHelp(formats::readableFormats(), false)
+        + QStringLiteral(". Il nastro e' l'ingresso del file, o quello di --input, con il bianco del formato; con "
+                         "morphett --state e' lo stato iniziale nei nomi del file (0). La riga di risultato dice "
+                         "che cosa e' stato rinominato. Con --max-steps 0 --save OUT.pro la macchina diventa una "
+                         "coppia (stato di uscita 0)"));
+    text += QStringLiteral("  --esporta, --export FORMATO OUT\n");
+    text += helpParagraph(QStringLiteral("scrive in OUT la macchina com'e' caricata, prima di eseguirla, nel formato ")
+                          + formatsWithHelp(formats::writableFormats(), true));
+    text += QStringLiteral(
+        "  --storia, --history F.png\n"
+        "                   prima di eseguire, disegna la storia del nastro in\n"
+        "                   F.png: una riga per passo, una colonna per cella,\n"
+        "                   un colore per simbolo, la testina in rosso; nelle\n"
+        "                   corse lunghe una riga ogni k passi (con --input,\n"
+        "                   dal primo ingresso). Sopra, come e' finita la corsa;\n"
+        "                   sotto, la legenda dei colori. SVG se il nome finisce\n"
+        "                   in .svg (le celle come rettangoli), altrimenti PNG\n"
+        "  --passi, --history-steps N\n"
+        "                   passi al massimo della storia, da 1 a 1000000000\n"
+        "                   (10000)\n"
+        "  --cella N        lato di una cella della storia in pixel, da 1 a 64\n"
+        "                   (8; meno quando l'immagine sarebbe troppo grande)\n"
+        "  --diagramma, --diagram F\n"
+        "                   prima di eseguire, disegna il diagramma della\n"
+        "                   tabella (come la finestra Diagramma) in F: SVG se\n"
+        "                   il nome finisce in .svg, altrimenti PNG\n"
+        "  -h, --help       questo aiuto\n"
+        "  --version        la versione\n"
+        "\n"
+        "Risultato: esito, informazione (la riga delle informazioni), stato,\n"
+        "testina, passi eseguiti, contatore (come lo mostrerebbe il simulatore) e\n"
+        "il nastro dalla prima all'ultima cella non bianca.\n"
+        "\n"
+        "Una macchina che torna com'era dopo un passo precedente (stato,\n"
+        "testina e tutto il nastro uguali) non si fermera' mai: l'esito e' CICLO,\n"
+        "con il passo (ciclo_passo=), quello che ripete (ciclo_ripete=) e il\n"
+        "periodo (ciclo_periodo=).\n"
+        "\n"
+        "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
+        "3 limite di passi raggiunto, 4 CICLO, 64 uso errato, 66 file non leggibile,\n"
+        "73 salvataggio (o immagine) non riuscito o cartella di lavoro non creata, 74 standard\n"
+        "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
+        "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n");
+    return text;
+}
 
 namespace {
 
@@ -172,9 +215,17 @@ Request readOptions(const QStringList &givenArguments)
     std::optional<QStringList> exportValues;
     for (qsizetype i = 0; i < givenArguments.size(); ++i) {
         const QString &argument = givenArguments[i];
-        if (i > 0 && (argument == QStringLiteral("--esporta") || argument == QStringLiteral("-esporta"))) {
+        const bool exportOption = argument == QStringLiteral("--esporta") || argument == QStringLiteral("-esporta")
+                                  || argument == QStringLiteral("--export") || argument == QStringLiteral("-export");
+        if (i > 0 && exportOption) {
             if (i + 2 >= givenArguments.size())
-                return mistake(QStringLiteral("--esporta vuole il formato e il file: --esporta morphett|yaml OUT"));
+            {
+                QStringList keys;
+                for (const formats::FormatDescriptor *d : formats::writableFormats())
+                    keys << d->key;
+                return mistake(argument + QStringLiteral(" vuole il formato e il file: ") + argument + u' '
+                               + keys.join(u'|') + QStringLiteral(" OUT"));
+            }
             exportValues = QStringList{givenArguments[i + 1], givenArguments[i + 2]};
             i += 2;
             continue;
@@ -202,14 +253,21 @@ Request readOptions(const QStringList &givenArguments)
     const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption casesOption(QStringLiteral("cases"), QString(), QStringLiteral("CASI.txt"));
     const QCommandLineOption junitOption(QStringLiteral("junit"), QString(), QStringLiteral("OUT.xml"));
-    const QCommandLineOption storiaOption(QStringLiteral("storia"), QString(), QStringLiteral("F.png"));
-    const QCommandLineOption passiOption(QStringLiteral("passi"), QString(), QStringLiteral("N"));
+    // The Italian names, and the English beside them.
+    const QCommandLineOption storiaOption(QStringList{QStringLiteral("storia"), QStringLiteral("history")}, QString(),
+                                          QStringLiteral("F.png"));
+    const QCommandLineOption passiOption(QStringList{QStringLiteral("passi"), QStringLiteral("history-steps")}, QString(),
+                                         QStringLiteral("N"));
     const QCommandLineOption cellaOption(QStringLiteral("cella"), QString(), QStringLiteral("N"));
-    const QCommandLineOption diagrammaOption(QStringLiteral("diagramma"), QString(), QStringLiteral("F"));
-    const QCommandLineOption fromOption(QStringLiteral("da"), QString(), QStringLiteral("FORMATO"));
-    parser.addOptions({stepsOption, maxStepsOption, headOption, stateOption, inputOption, blankOption,
-                       saveOption, traceOption, jsonOption, helpOption, versionOption, casesOption, junitOption,
-                       storiaOption, passiOption, cellaOption, diagrammaOption, fromOption, stepByStepOption});
+    const QCommandLineOption diagrammaOption(QStringList{QStringLiteral("diagramma"), QStringLiteral("diagram")},
+                                             QString(), QStringLiteral("F"));
+    const QCommandLineOption fromOption(QStringList{QStringLiteral("da"), QStringLiteral("from")}, QString(),
+                                        QStringLiteral("FORMATO"));
+    const QList<QCommandLineOption> all{stepsOption, maxStepsOption, headOption,    stateOption,  inputOption,
+                                        blankOption, saveOption,     traceOption,   jsonOption,   helpOption,
+                                        versionOption, casesOption,  junitOption,   storiaOption, passiOption,
+                                        cellaOption, diagrammaOption, fromOption, stepByStepOption};
+    parser.addOptions(all);
 
     if (!parser.parse(arguments))
         return mistake(parserError(parser, arguments));
@@ -287,17 +345,19 @@ Request readOptions(const QStringList &givenArguments)
     if (const auto text = single(fromOption)) {
         options.from = formats::formatFromKey(*text);
         if (!options.from)
-            return mistake(QStringLiteral("--da vuole morphett, yaml o jff, non ") + quoted(*text));
+            return mistake(QStringLiteral("--da vuole ") + formats::keyList(formats::readableFormats())
+                           + QStringLiteral(", non ") + quoted(*text));
         if (parser.isSet(blankOption))
             return mistake(QStringLiteral("--blank non si usa con --da: il bianco e' quello del formato"));
-        if (options.start.state && options.from != formats::Format::Morphett)
+        if (options.start.state && !formats::descriptor(*options.from).startChosen)
             return mistake(QStringLiteral("--state non si usa con --da ") + *text
                            + QStringLiteral(": il file dice da che stato si comincia"));
     }
     if (exportValues) {
         options.exportFormat = formats::formatFromKey(exportValues->at(0));
-        if (!options.exportFormat || options.exportFormat == formats::Format::Jff)
-            return mistake(QStringLiteral("--esporta scrive morphett o yaml, non ") + quoted(exportValues->at(0)));
+        if (!options.exportFormat || !formats::descriptor(*options.exportFormat).writable())
+            return mistake(QStringLiteral("--esporta scrive ") + formats::keyList(formats::writableFormats())
+                           + QStringLiteral(", non ") + quoted(exportValues->at(0)));
         options.exportPath = exportValues->at(1);
         if (options.exportPath.isEmpty())
             return mistake(QStringLiteral("--esporta vuole il nome del file"));
@@ -344,11 +404,11 @@ Request readOptions(const QStringList &givenArguments)
     // A file named like an option among the files graded ("--state=X.pro"
     // in a class's folder) is read as an option: after the first program
     // file, anything that looks like one is told, with the way out.
-    const QStringList valued{QStringLiteral("steps"), QStringLiteral("max-steps"), QStringLiteral("head"),
-                             QStringLiteral("state"), QStringLiteral("input"),     QStringLiteral("blank"),
-                             QStringLiteral("save"),  QStringLiteral("cases"),     QStringLiteral("junit"),
-                             QStringLiteral("storia"), QStringLiteral("passi"),    QStringLiteral("cella"),
-                             QStringLiteral("diagramma")};
+    QStringList valued;  // every name of every option that takes a value
+    for (const QCommandLineOption &option : all) {
+        if (!option.valueName().isEmpty())
+            valued << option.names();
+    }
     bool programSeen = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);

@@ -56,8 +56,9 @@ struct Request {
 // are no UTF-8 hold their bytes as pathFromBytes() keeps them.
 Request readOptions(const QStringList &arguments);
 
-// The text of --help, ending with a line break.
-extern const char *const helpText;
+// The text of --help, ending with a line break; the formats of --da and
+// --esporta come from the table of formats.
+QString helpText();
 
 // The largest --max-steps: the step counter is a double in the window's
 // model, exact up to 2^53, and a press adds up to 10 to it. At a hundred

@@ -76,7 +76,7 @@ QString jsonLine(const Report &report)
     for (const QString &cell : tape.cells)
         cells << jsonString(cell);
     fields << QStringLiteral("\"esito\":") + jsonString(outcomeWord(report.outcome))
-           << QStringLiteral("\"codice\":") + QString::number(int(outcomeStatus(report.outcome)))
+           << QStringLiteral("\"codice\":") + QString::number(int(report.status.value_or(outcomeStatus(report.outcome))))
            << QStringLiteral("\"informazione\":") + jsonString(report.info)
            << QStringLiteral("\"stato\":") + jsonString(report.state)
            << QStringLiteral("\"testina\":") + report.head

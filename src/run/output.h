@@ -2,6 +2,7 @@
 
 #include "grading/fieldtext.h"
 #include "machine/runoutcome.h"
+#include "outcomes.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ struct Report {
     std::optional<int> last;        // rightmost cell that is not blank
     QStringList cells;              // the cells from first to last
     std::optional<QStringList> renamings; // --da: what the import renamed (perhaps nothing)
+    std::optional<Exit> status;     // the exit status when it is not the outcome's (a conversion)
 };
 
 // A cell counts as blank when it holds the blank character or nothing.

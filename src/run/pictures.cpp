@@ -12,7 +12,7 @@ bool wantsPictures(const QStringList &arguments)
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("--")) // what follows is a file name
             break;
-        for (const char *name : {"storia", "diagramma"}) {
+        for (const char *name : {"storia", "history", "diagramma", "diagram"}) {
             for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
                 const QString option = dashes + QLatin1String(name);
                 if (argument == option || argument.startsWith(option + u'='))
@@ -44,6 +44,8 @@ QString drawDiagram(const Form1 &form, const QString &path)
         return QStringLiteral("nessun diagramma: la tabella non ha regole");
     case LaidOutDiagram::Status::BadTable:
         return QStringLiteral("nessun diagramma: ") + errorPrompt;
+    case LaidOutDiagram::Status::Unavailable:
+        return QStringLiteral("nessun diagramma: ") + diagram.problem;
     case LaidOutDiagram::Status::TooBig:
         return QStringLiteral("nessun diagramma: %1 stati sono troppi per un disegno leggibile (al massimo %2)")
             .arg(diagram.states.size())

@@ -130,6 +130,10 @@ void DiagramWindow::layoutDone()
         message_->setText(QStringLiteral("La tabella ha una riga che RUN non legge: il diagramma resta com'era."));
         message_->show();
         break;
+    case LaidOutDiagram::Status::Unavailable:
+        message_->setText(diagram_.problem);
+        message_->show();
+        break;
     case LaidOutDiagram::Status::TooBig:
         message_->setText(QStringLiteral("Il diagramma è troppo grande per restare leggibile: %1 stati, "
                                          "se ne disegnano al massimo %2.")

@@ -4,6 +4,8 @@
 #include "diagramwindow.h"
 #include "runpicturewindow.h"
 #include "stepswindow.h"
+#include "provewindow.h"
+#include "grading/casebatch.h"
 
 #include "artwork.h"
 #include "machine/scratchfolder.h"
@@ -110,7 +112,11 @@ MainWindow::MainWindow(QWidget *parent)
     timer1_.start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The run of the cases ends before the windows it tells of its news go.
+    form_.prove.batch.reset();
+}
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {

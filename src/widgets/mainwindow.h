@@ -37,6 +37,7 @@ class RuleTableEdit;
 class ScratchFolder;
 class ShapeControl;
 class StepsWindow;
+class ProveWindow;
 
 // The auxiliary windows of form, in the order they are shown in
 // (form1windows.cpp).
@@ -59,6 +60,7 @@ public:
     QtUi &qtUi() { return ui_; }
     DiagramWindow &diagramWindow() { return *diagramWindow_; }
     RunPictureWindow &runPictureWindow() { return *runPictureWindow_; }
+    ProveWindow *proveWindow() { return proveWindow_.get(); } // none until first opened
 
     // Shows the model's current state in every widget. A widget is set only
     // where its value differs from the model, so the caret of a box being
@@ -122,7 +124,7 @@ private:
 
     // What the machine does (rundisplay.cpp): the rule table's marks and
     // breakpoints, the run at speed, a step at each tick of its timer, and
-    // the "Passi" window.
+    // the "Passi" and "Prove" windows.
     void setUpRunDisplay();
     void driveRunAtSpeed();
     void speedTick();
@@ -180,6 +182,7 @@ private:
     RuleTableEdit *ruleTable_ = nullptr;     // Text2 with its margin and marks
     QTimer speedTimer_;                      // drives a run at speed, a step at each tick
     std::unique_ptr<StepsWindow> stepsWindow_; // "Passi", made when first opened
+    std::unique_ptr<ProveWindow> proveWindow_; // "Prove", made when first opened
 
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;

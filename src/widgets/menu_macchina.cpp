@@ -1,6 +1,6 @@
 // The Macchina menu: the run to the end, Annulla and Ripeti, the run at
 // speed, its speed, the step limit, Ricomincia, the "Passi" window,
-// "Segui l'esecuzione", Importa… and Esporta….
+// "Segui l'esecuzione", the "Prove" window, Importa… and Esporta….
 #include "menus.h"
 
 #include "app/form1.h"
@@ -36,6 +36,8 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .click = &Form1::Passi_Click, .action = Action::Steps},
         {.name = "Segui", .caption = "Se&gui l'esecuzione", .menu = "Macchina", .click = &Form1::Segui_Click,
          .action = Action::Follow, .checked = &form.followRun},
+        {.name = "Prove", .caption = QStringLiteral("Prove\u2026"), .menu = "Macchina",
+         .shortcut = QKeySequence(Qt::Key_F7), .click = &Form1::Prove_Click, .action = Action::Prove},
         {.name = "Importa", .caption = QStringLiteral("I&mporta\u2026"), .menu = "Macchina", .click = &Form1::Importa_Click,
          .action = Action::Import},
         {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,

@@ -92,6 +92,26 @@ QString QtUi::chooseFile(bool save, const QStringList &filters, int *chosen)
     return fileName(save, filters, chosen);
 }
 
+// The dialog of a file that goes with the machine: it opens on the name
+// proposed, in its folder.
+QString QtUi::fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed)
+{
+    if (quitRequested_)
+        return QString();
+    QFileDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("besideDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(nameFilter(filter, pattern));
+    if (!proposed.isEmpty()) {
+        dialog.setDirectory(QFileInfo(proposed).absolutePath());
+        dialog.selectFile(QFileInfo(proposed).fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 // The dialog of Importa… and Esporta…: one filter a kind of file, opening
 // in the folder of the last file LOAD or SAVE chose, without its name.
 QString QtUi::fileName(bool save, const QStringList &filters, int *chosen)

@@ -27,6 +27,7 @@ public:
     QString openFileName(const QString &filter, const QString &pattern) override;
     QString saveFileName(const QString &filter, const QString &pattern) override;
     QString chooseFile(bool save, const QStringList &filters, int *chosen) override;
+    QString fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed) override;
     void doEvents() override;
     void quit() override;
 

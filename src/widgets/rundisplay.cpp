@@ -1,9 +1,11 @@
 // What the machine does, in the window: the rule table's marks and
-// breakpoints, the run at speed and the "Passi" window.
+// breakpoints, the run at speed, the "Passi" window and the "Prove" window.
 #include "mainwindow.h"
 
 #include "ruletableedit.h"
 #include "stepswindow.h"
+#include "provewindow.h"
+#include "grading/casebatch.h"
 
 namespace zelvo {
 
@@ -72,6 +74,20 @@ void MainWindow::syncRunDisplay()
         }
         if (stepsWindow_->isVisible())
             stepsWindow_->syncFromModel();
+    }
+    if (form_.prove.shown && !proveWindow_) {
+        proveWindow_ = std::make_unique<ProveWindow>(
+            form_, [this](std::function<void()> handler) { forward(std::move(handler)); },
+            [this] { form_.prove.shown = false; });
+    }
+    if (proveWindow_) {
+        if (form_.prove.shown && !proveWindow_->isVisible() && !ui_.quitRequested()) {
+            proveWindow_->show();
+            proveWindow_->raise();
+        } else if (!form_.prove.shown && proveWindow_->isVisible()) {
+            proveWindow_->hide();
+        }
+        proveWindow_->syncFromModel();
     }
 }
 

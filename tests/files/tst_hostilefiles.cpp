@@ -16,7 +16,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +71,74 @@ class TestHostileFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    // ---- A named pipe is written into without waiting past a bound --------------------------
+
+    // What the reader at the other end does: nobody there, someone who
+    // never reads, someone who leaves midway, someone who reads it all.
+    // The write never waits for ever, and a reader who leaves makes it fail
+    // instead of ending the process with SIGPIPE.
+    void pipeWriteNeverHangs_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QString>("reason");  // empty: all written
+        QTest::newRow("nobody reads") << "none" << 10000 << "e' una pipe con nome (FIFO) che nessuno legge";
+        QTest::newRow("reader takes nothing")
+            << "stalled" << 300 << "chi legge la pipe con nome non ha preso il file in 0.3 secondi";
+        QTest::newRow("reader leaves midway") << "leaves" << 10000 << QString::fromLocal8Bit(std::strerror(EPIPE));
+        QTest::newRow("reader takes it all") << "reads" << 10000 << "";
+    }
+    void pipeWriteNeverHangs()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, waitMs);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("voti.xml"));
+        makeFifo(path);
+        // More than a pipe holds, so that the reader's part matters.
+        const QByteArray bytes = QByteArray("<testcase/>\n").repeated(100000);
+        int fd = -1;
+        if (reader != "none") {
+            fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(fd >= 0);
+        }
+        // Reads until it has want bytes (or gives up after a while): before
+        // the writer comes, and between its writes, there is nothing yet.
+        QByteArray received;
+        const auto take = [&](qsizetype want) {
+            char buffer[65536];
+            for (int idle = 0; received.size() < want && idle < 20000;) {
+                const ssize_t n = ::read(fd, buffer, std::min<std::size_t>(sizeof buffer, want - received.size()));
+                if (n > 0) {
+                    received.append(buffer, n);
+                    idle = 0;
+                } else {
+                    ++idle;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        };
+        std::thread other([&] {
+            if (reader == "leaves") {
+                take(1);
+                ::close(fd);
+            } else if (reader == "reads") {
+                take(bytes.size());
+                ::close(fd);
+            }
+        });
+        FileProblem problem;
+        const bool ok = writeIntoPipe(path, bytes, waitMs, &problem);
+        other.join();
+        if (reader == "stalled")
+            ::close(fd);
+        QCOMPARE(problem.reason, reason);
+        QCOMPARE(ok, reason.isEmpty());
+        if (ok)
+            QCOMPARE(received, bytes);
+    }
+
     // ---- Only regular files are opened, and never waited on -------------------------------------
 
     // Something that is not a machine file under the name of one of the

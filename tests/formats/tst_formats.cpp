@@ -359,6 +359,29 @@ const QByteArray jffStuck = QByteArrayLiteral(
     "<transition><from>1</from><to>0</to><read>0</read><write>~</write><move>R</move></transition>\n"
     "</structure>\n");
 
+// jffAdd as JFLAP 6 saves it: every state a <block> whose inner machine,
+// the element its <tag> names, is empty.
+const QByteArray jffAddBlocks = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><!--Created with JFLAP 6.4.-->\n"
+    "<structure>\n"
+    "  <type>turing</type>\n"
+    "  <automaton>\n"
+    "    <block id=\"0\" name=\"q0\"><tag>Machine0</tag><x>50.0</x><y>50.0</y><initial/></block>\n"
+    "    <block id=\"1\" name=\"q1\"><tag>Machine1</tag><x>150.0</x><y>50.0</y></block>\n"
+    "    <block id=\"2\" name=\"q2\"><tag>Machine2</tag><x>250.0</x><y>50.0</y></block>\n"
+    "    <block id=\"3\" name=\"q3\"><tag>Machine3</tag><x>350.0</x><y>50.0</y><final/></block>\n"
+    "    <transition><from>0</from><to>0</to><read>1</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>0</from><to>1</to><read>+</read><write>1</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>1</to><read>1</read><write>~</write><move>R</move></transition>\n"
+    "    <transition><from>1</from><to>2</to><read/><write/><move>L</move></transition>\n"
+    "    <transition><from>2</from><to>3</to><read>~</read><write/><move>S</move></transition>\n"
+    "    <Machine0/>\n"
+    "    <Machine1/>\n"
+    "    <Machine2></Machine2>\n"
+    "    <Machine3/>\n"
+    "  </automaton>\n"
+    "</structure>\n");
+
 // ---- The program's run -------------------------------------------------------------
 
 struct Window {
@@ -503,6 +526,65 @@ private slots:
         const QStringList below = import.table.split(QStringLiteral("\r\nfine\r\n")).value(1).split(QStringLiteral("\r\n"));
         QCOMPARE(below.value(0), QStringLiteral("Importata da inc.txt (testo del simulatore di Morphett)."));
         QVERIFY(below.contains(QStringLiteral("Rinominato: stato '0' -> '1' (stato iniziale).")));
+    }
+
+    // Morphett's simulator finds its input mark anywhere in a comment, with
+    // or without the colon; the first mark of the file counts.
+    void morphettInputInComment_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("tape");
+        QTest::addColumn<qsizetype>("head");
+        const QString rules = QStringLiteral("0 1 1 r 0\n");
+        QTest::newRow("text before the mark") << rules + QStringLiteral("; This loads a tape. $INITIAL_TAPE: 110 01\n")
+                                              << QStringList{"1", "1", "0", "_", "0", "1"} << qsizetype(0);
+        QTest::newRow("no space, no blank") << QStringLiteral(";$INITIAL_TAPE:1001\n") + rules
+                                            << QStringList{"1", "0", "0", "1"} << qsizetype(0);
+        QTest::newRow("no colon") << QStringLiteral("; $INITIAL_TAPE 10*1\n") + rules
+                                  << QStringList{"1", "0", "1"} << qsizetype(2);
+        QTest::newRow("in the comment of a rule") << QStringLiteral("0 1 1 r 0 ; start here $INITIAL_TAPE: 11\n")
+                                                  << QStringList{"1", "1"} << qsizetype(0);
+        QTest::newRow("the first mark counts") << rules + QStringLiteral("; $INITIAL_TAPE: 1\n; $INITIAL_TAPE: 0\n")
+                                               << QStringList{"1"} << qsizetype(0);
+        QTest::newRow("a mark outside comments is a rule's part")
+            << QStringLiteral("0 1 1 r $INITIAL_TAPE\n") << QStringList{"_"} << qsizetype(0);
+    }
+    void morphettInputInComment()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, tape);
+        QFETCH(qsizetype, head);
+        const Import import = readMorphett(program, {});
+        QVERIFY2(import.ok(), qPrintable(import.error ? import.error->text() : QString()));
+        QCOMPARE(import.tape, tape);
+        QCOMPARE(import.head, head);
+    }
+
+    // Importa... and zelvo-run use the input of the file's comment when no
+    // other input is given.
+    void morphettInputReachesTheTape()
+    {
+        Window window;
+        const QString path = writeFile(dir_, QStringLiteral("hack.txt"),
+                                       QByteArrayLiteral("; A hack to load the tape: $INITIAL_TAPE: 1011\n"
+                                                         "0 1 1 r 0\n0 0 0 r 0\n0 _ _ * halt\n"));
+        QVERIFY(importMachine(window.form, Format::Morphett, path).ok());
+        const RunOutcome run = window.form.runPresses(100);
+        QCOMPARE(run.end, RunEnd::Finished);
+        QCOMPARE(run.steps, 5);
+    }
+
+    // A JFLAP 6 file, whose states are blocks with empty inner machines,
+    // reads as the same machine written with states.
+    void jffBlocksAsStates()
+    {
+        const ImportOptions options{QStringLiteral("11+1"), QString(), QStringLiteral("add.jff")};
+        const Import states = readJff(jffAdd, options);
+        const Import blocks = readJff(jffAddBlocks, options);
+        QVERIFY2(blocks.ok(), qPrintable(blocks.error ? blocks.error->text() : QString()));
+        QVERIFY(states.ok());
+        QCOMPARE(blocks.table, states.table);
+        QCOMPARE(blocks.tape, states.tape);
     }
 
     // The halt after a move: a state that writes back and stops.
@@ -739,6 +821,10 @@ private slots:
         QTest::newRow("yaml document") << y << y << yamlDocument << QString();
         QTest::newRow("yaml stuck") << y << y << yamlStuck << QString();
         QTest::newRow("jff stuck to yaml") << j << y << jffStuck << QStringLiteral("00");
+        const int b = int(Format::BusyBeaver);
+        QTest::newRow("bb two states") << b << b << QByteArray("1RB1LB_1LA1RZ\n") << QString();
+        QTest::newRow("bb three symbols, an undefined transition") << b << b << QByteArray("1RB2LB---_2LA2RB1LZ") << QString();
+        QTest::newRow("bb to yaml") << b << y << QByteArray("1RB1LB_1LA1RZ") << QString();
     }
     void roundTrip()
     {
@@ -849,8 +935,17 @@ private slots:
         QTest::newRow("jff: two tapes")
             << j << QByteArrayLiteral("<structure>\n<type>turing</type>\n<tapes>2</tapes>\n</structure>")
             << "riga 3: la macchina ha '2' nastri: si traduce solo una macchina a un nastro";
-        QTest::newRow("jff: building blocks")
-            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<block id=\"0\" name=\"b\"/>\n</automaton></structure>")
+        QTest::newRow("jff: a block holding a machine")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<block id=\"0\" name=\"b\"><tag>Machine0</tag><initial/></block>\n"
+                                      "<Machine0><structure><type>turing</type><automaton>\n<state id=\"0\"><initial/></state>\n"
+                                      "</automaton></structure></Machine0>\n</automaton></structure>")
+            << "riga 2: il blocco 'b' contiene una macchina (<Machine0>): si traduce solo una macchina fatta di stati";
+        QTest::newRow("jff: a block holding a machine, the machine first")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<M><block id=\"9\"/></M>\n"
+                                      "<block id=\"0\" name=\"b\"><tag>M</tag><initial/></block>\n</automaton></structure>")
+            << "riga 3: il blocco 'b' contiene una macchina (<M>): si traduce solo una macchina fatta di stati";
+        QTest::newRow("jff: a block inside a state")
+            << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<state id=\"0\"><block id=\"1\"/></state>\n</automaton></structure>")
             << "riga 2: la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati";
         QTest::newRow("jff: nondeterministic")
             << j << QByteArrayLiteral("<structure><type>turing</type><automaton>\n<state id=\"0\"><initial/></state>\n"
@@ -866,6 +961,27 @@ private slots:
                                       "<transition><from>0</from><to>0</to><read>a</read><write>b</write><move>X</move></transition>\n"
                                       "</automaton></structure>")
             << "riga 3: la mossa 'X' non e' L, R o S";
+        const int b = int(Format::BusyBeaver);
+        QTest::newRow("bb: nothing") << b << QByteArrayLiteral("\n  \n") << "non c'e' nessuna macchina: la notazione e' come 1RB1LB_1LA1RZ";
+        QTest::newRow("bb: two lines") << b << QByteArrayLiteral("1RB1LB_1LA1RZ\n\n1RB1LB_1LA1RZ\n")
+                                       << "riga 3: la notazione busy beaver e' una sola riga";
+        QTest::newRow("bb: states of different widths") << b << QByteArrayLiteral("1RB1LB_1LA")
+                                                        << "riga 1: lo stato B e' '1LA': ogni stato ha tre caratteri per simbolo, quanti gli altri stati";
+        QTest::newRow("bb: a symbol not among the machine's")
+            << b << QByteArrayLiteral("1RB2LB_1LA1RZ")
+            << "riga 1: la transizione '2LB' dello stato A per il simbolo 1 scrive '2': i simboli sono le cifre da 0 a 1";
+        QTest::newRow("bb: a move that stays") << b << QByteArrayLiteral("1RB1SB_1LA1RZ")
+                                               << "riga 1: la transizione '1SB' dello stato A per il simbolo 1 ha la mossa 'S': le mosse sono L e R";
+        QTest::newRow("bb: a state the machine has not")
+            << b << QByteArrayLiteral("1RB1LB_1LA1RH")
+            << "riga 1: la transizione '1RH' dello stato B per il simbolo 1 va nello stato 'H', che non c'e': la macchina ha gli stati da A a B, e Z o - la fermano";
+        QTest::newRow("bb: 27 states")
+            << b << QByteArray("1RA_").repeated(26) + "1RA"
+            << "riga 1: la macchina ha 27 stati: la notazione ne nomina al massimo 26 (da A a Z)";
+        // 26 states of 10 symbols are 260 transitions: more than the table holds.
+        QTest::newRow("bb: more rules than the table holds")
+            << b << (QByteArray("1RA").repeated(10) + '_').repeated(25) + QByteArray("1RA").repeated(10)
+            << "la macchina tradotta ha 260 regole, e la tabella ne contiene al massimo 255";
     }
     void refusals()
     {
@@ -928,6 +1044,18 @@ private slots:
         QTest::newRow("yaml: a key twice in a saved document's program")
             << y << QByteArrayLiteral("name: x\nsource code: |\n  blank: '0'\n  blank: '1'\n  start state: a\n  table: {a: }\n")
             << "riga 4: la chiave 'blank' compare due volte nella stessa mappa" << "";
+        // An input longer than the tape is refused before it is cut into
+        // cells of their own.
+        QTest::newRow("yaml: an input of 300000 cells")
+            << y << yamlLongInput(300000) << "riga 1: l'ingresso ha piu' di 10000 celle, e il nastro ne ha 10000" << "";
+        QTest::newRow("yaml: an input as long as the tape, of 10000 symbols")
+            << y << yamlLongInput(10000) << "non resta un carattere libero per il simbolo '?'" << "";
+        QTest::newRow("yaml: over 1 MiB")
+            << y << yamlLongInput(400000)
+            << "il file e' troppo grande (piu' di 1048576 byte): un programma per turingmachine.io che entra nella "
+               "tabella e' molto piu' piccolo" << "";
+        QTest::newRow("morphett: an input of a million cells")
+            << m << morphettLongInput(1000000) << "l'ingresso ha piu' di 10000 celle, e il nastro ne ha 10000" << "";
         // The states are a set, and the rules counted as they are read.
         QTest::newRow("morphett: 100000 distinct states")
             << m << morphettDistinctStates(100000)
@@ -948,7 +1076,7 @@ private slots:
             QCOMPARE(import.error->text(), error);
             return;
         }
-        QVERIFY2(import.ok(), qPrintable(import.error->text()));
+        QVERIFY2(import.ok(), qPrintable(import.ok() ? QString() : import.error->text()));
         QVERIFY2(import.renamings.contains(detail) || import.summary.startsWith(detail),
                  qPrintable(import.renamings.value(import.renamings.size() - 1) + u'\n' + import.summary.left(200)));
         // The names made are all distinct.
@@ -972,6 +1100,16 @@ private slots:
             << y << "1,0,0,d\r\nfine" << "riga 1: manca il nuovo stato, e la mossa non e' stop";
         QTest::newRow("jff: only read")
             << int(Format::Jff) << "1,0,0,d,1" << "il formato JFLAP si puo' solo importare";
+        const int b = int(Format::BusyBeaver);
+        QTest::newRow("bb: a symbol that is no digit")
+            << b << "1,0,1,d,1\r\n1,1,x,s,1\r\nfine" << "riga 2: il simbolo 'x' non e' una cifra: la notazione busy beaver ha i simboli 0, 1, 2, ...";
+        QTest::newRow("bb: a move that stays")
+            << b << "1,0,1,d,1\r\n1,1,1,-,1\r\nfine" << "riga 2: la mossa '-' lascia ferma la testina: nella notazione busy beaver ogni transizione muove";
+        QString many;
+        for (int state = 1; state <= 27; ++state)
+            many += QStringLiteral("%1,0,1,d,%2\r\n").arg(state).arg(state + 1);
+        QTest::newRow("bb: 28 states") << b << many + QStringLiteral("fine")
+                                       << "la macchina ha 28 stati: la notazione ne nomina al massimo 26 (da A a Z)";
     }
     void exportRefusals()
     {
@@ -985,6 +1123,118 @@ private slots:
         const Export exported = writeMachine(Format(format), source);
         QVERIFY(!exported.ok());
         QCOMPARE(exported.error->text(), message);
+    }
+
+    // The busy-beaver champions, written from their published tables: the
+    // steps to the halt and the symbols other than 0 left on the tape are
+    // the published ones, with the one step more of the halt after a move.
+    void busyBeavers_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<int>("nonzero");
+        QTest::newRow("BB(2): 6 steps, 4 ones") << QByteArray("1RB1LB_1LA1RZ") << qint64(6) << 4;
+        QTest::newRow("BB(3): 21 steps, 5 ones") << QByteArray("1RB1RZ_1LB0RC_1LC1LA") << qint64(21) << 5;
+        QTest::newRow("BB(3) ones: 14 steps, 6 ones") << QByteArray("1RB1RZ_0RC1RB_1LC1LA") << qint64(14) << 6;
+        QTest::newRow("BB(4): 107 steps, 13 ones") << QByteArray("1RB1LB_1LA0LC_1RZ1LD_1RD0RA") << qint64(107) << 13;
+        QTest::newRow("BB(2,3): 38 steps, 9 symbols") << QByteArray("1RB2LB1RZ_2LA2RB1LB") << qint64(38) << 9;
+        QTest::newRow("BB(2,4): 3932964 steps, 2050 symbols")
+            << QByteArray("1RB2LA1RA1RA_1LB1LA3RB1RZ") << qint64(3932964) << 2050;
+    }
+    void busyBeavers()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(qint64, steps);
+        QFETCH(int, nonzero);
+        Window window;
+        const ImportOutcome outcome = importMachine(window.form, Format::BusyBeaver, writeFile(dir_, QStringLiteral("bb.bb"), machine));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.import.error ? outcome.import.error->text() : outcome.reason));
+        QCOMPARE(outcome.import.blank, QStringLiteral("0"));
+        QCOMPARE(window.form.tape[1], QStringLiteral("0"));
+        const RunOutcome run = window.form.runPresses(steps + 10);
+        QCOMPARE(run.end, RunEnd::Finished);
+        QCOMPARE(run.steps, steps + 1);
+        int count = 0;
+        for (qint64 cell = 1; cell <= Tape::lastCell; ++cell)
+            count += window.form.tape[cell] != QStringLiteral("0") ? 1 : 0;
+        QCOMPARE(count, nonzero);
+    }
+
+    // The translation of the notation, rule by rule: the states 1, 2, ...,
+    // "---" no rule, the halt a state that writes back and stops.
+    void busyBeaverTable()
+    {
+        const Import import = readBusyBeaver("1RB---_0LA1L-\n", ImportOptions{std::nullopt, QString(), QStringLiteral("x.bb")});
+        QVERIFY(import.ok());
+        QCOMPARE(ruleLines(import.table), QStringList({"1,0,1,d,2", "2,0,0,s,1", "2,1,1,s,Z", "Z,0,0,stop", "Z,1,1,stop"}));
+        QCOMPARE(import.tape, QStringList{"0"});
+        QVERIFY(import.table.contains(QStringLiteral("Importata da x.bb (notazione busy beaver).")));
+    }
+
+    // The written notation: the start state is A, the halt state Z, a stop
+    // rule moves right into Z, and that is said.
+    void busyBeaverWriter_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("notes");
+        const QString stopMoves = QStringLiteral("una regola stop diventa una mossa a destra che ferma la macchina: la testina finisce una cella piu' a destra che qui");
+        QTest::newRow("halt state entered") << "a,0,1,d,b\r\na,1,1,s,b\r\nb,0,1,s,a\r\nb,1,1,d,h\r\nh,0,0,stop\r\nh,1,1,stop\r\nfine"
+                                            << "a" << QByteArray("1RB1LB_1LA1RZ\n") << QStringList();
+        QTest::newRow("start state given") << "a,0,1,d,b\r\nb,0,1,s,a\r\nfine" << "b" << QByteArray("1LB---_1RA---\n") << QStringList();
+        QTest::newRow("stop rule") << "1,0,1,d,1\r\n1,1,0,stop\r\nfine" << "1" << QByteArray("1RA0RZ\n") << QStringList{stopMoves};
+        QTest::newRow("three symbols") << "1,0,2,s,1\r\n1,2,1,d,1\r\nfine" << "1" << QByteArray("2LA---1RA\n") << QStringList();
+    }
+    void busyBeaverWriter()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, start);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, notes);
+        ExportSource source;
+        source.table = table;
+        source.state = start;
+        source.tape = std::vector<QString>(40, QStringLiteral("0"));
+        source.head = 20;
+        const Export exported = writeBusyBeaver(source);
+        QVERIFY2(exported.ok(), qPrintable(exported.error ? exported.error->text() : QString()));
+        QCOMPARE(exported.bytes, bytes);
+        QCOMPARE(exported.notes, notes);
+    }
+
+    // The notation starts on a blank tape of 0: any other tape is refused.
+    void busyBeaverNeedsABlankTape()
+    {
+        ExportSource source;
+        source.table = QStringLiteral("1,0,1,d,1");
+        source.state = QStringLiteral("1");
+        source.tape = std::vector<QString>(10, QStringLiteral("0"));
+        source.tape[6] = QStringLiteral("1");
+        source.head = 5;
+        Export exported = writeBusyBeaver(source);
+        QVERIFY(!exported.ok());
+        QCOMPARE(exported.error->text(), QStringLiteral("la cella 7 del nastro contiene '1': la notazione busy beaver parte da un nastro tutto 0"));
+        source.tape = std::vector<QString>(10, QStringLiteral("_"));
+        exported = writeBusyBeaver(source);
+        QVERIFY(!exported.ok());
+        QCOMPARE(exported.error->text(), QStringLiteral("il nastro e' pieno di '_': nella notazione busy beaver il bianco e' 0"));
+    }
+
+    // The table of formats: every name a format is known by leads back to
+    // it, and the dialogs list the formats that can be read, or written.
+    void formatTableLeadsBack()
+    {
+        for (const FormatDescriptor &d : formatTable()) {
+            QCOMPARE(formatFromKey(d.key), std::optional<Format>(d.format));
+            for (const QString &suffix : d.suffixes)
+                QCOMPARE(formatOfSuffix(QStringLiteral("a/b.") + suffix.toUpper(), readableFormats()), std::optional<Format>(d.format));
+            QCOMPARE(importFilters().contains(d.filter), true);
+            QCOMPARE(exportFilters().contains(d.filter), d.writable());
+            QCOMPARE(writeMachine(d.format, {}).error.has_value() && !d.writable(), !d.writable());
+        }
+        QCOMPARE(formatOfSuffix(QStringLiteral("m.jff"), writableFormats()), std::nullopt);
+        QCOMPARE(formatOfPath(QStringLiteral("m.bb")), Format::BusyBeaver);
     }
 
     // turingmachine.io starts with the head on the input's first symbol:

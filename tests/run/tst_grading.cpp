@@ -4,6 +4,7 @@
 
 #include "grading/caserun.h"
 #include "grading/cases.h"
+#include "fakeui.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -149,18 +150,18 @@ private slots:
         QCOMPARE(sliced.result.steps, whole.result.steps);
         QCOMPARE(sliced.judged.tape, whole.judged.tape);
 
-        grading::CaseRunner limited(QStringLiteral("1,0,0,d,2\r\n2,0,0,s,1\r\nfine\r\n"), settings,
-                                    Environment::system());
-        const grading::CaseRun slicedLimit = limited.run(c, &go);
-        const grading::CaseRun wholeLimit = limited.run(c);
-        // It bounces between two cells: a loop, seen on the same step
-        // however the run is sliced.
-        QCOMPARE(slicedLimit.result.end, RunEnd::Loop);
-        QCOMPARE(wholeLimit.result.end, RunEnd::Loop);
+        // A row of 1s that grows by one at each sweep from the x and back:
+        // it never stops and never repeats itself.
+        grading::CaseRunner limited(
+            QStringLiteral("1,x,x,d,1\r\n1,1,1,d,1\r\n1,0,1,s,2\r\n2,1,1,s,2\r\n2,x,x,d,1\r\nfine\r\n"), settings,
+            Environment::system());
+        const Case grows{0, QStringLiteral("x"), std::nullopt, grading::anything};
+        const grading::CaseRun slicedLimit = limited.run(grows, &go);
+        const grading::CaseRun wholeLimit = limited.run(grows);
+        QCOMPARE(slicedLimit.result.end, RunEnd::Stopped);
         QCOMPARE(slicedLimit.result.steps, wholeLimit.result.steps);
         QCOMPARE(slicedLimit.result.presses, wholeLimit.result.presses);
-        QCOMPARE(slicedLimit.result.loopStep, wholeLimit.result.loopStep);
-        QCOMPARE(slicedLimit.result.loopPeriod, qint64(2));
+        QCOMPARE(slicedLimit.judged.tape, wholeLimit.judged.tape);
     }
 
     // A cases file written by the window reads back as the same cases;
@@ -198,6 +199,44 @@ private slots:
             back.line = 0;
             QCOMPARE(back, cases[i]);
         }
+    }
+
+    // "Salva casi…" proposes the machine's cases file and adds ".casi";
+    // "Apri casi…" reads back the same cases; a case the file cannot hold
+    // is refused with its reason and the file is left alone.
+    void saveAndOpen()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        test::FakeUi ui;
+        Form1 form(ui);
+        form.Form_Load();
+        form.dlgFileName = folder.filePath(QStringLiteral("somma.pro"));
+        QVERIFY(form.addCase({0, QStringLiteral("11+1"), RunEnd::Finished, QStringLiteral("111")}));
+        QVERIFY(form.addCase({0, QStringLiteral("a b"), std::nullopt, grading::anything}));
+        ui.saveAnswers << folder.filePath(QStringLiteral("somma"));
+        form.SalvaCasi_Click();
+        QCOMPARE(ui.proposedNames, QStringList{folder.filePath(QStringLiteral("somma.casi"))});
+        const QString path = folder.filePath(QStringLiteral("somma.casi"));
+        QCOMPARE(form.prove.path, path);
+
+        Form1 other(ui);
+        other.Form_Load();
+        ui.openAnswers << path;
+        other.ApriCasi_Click();
+        QCOMPARE(other.prove.rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            grading::Case read = other.prove.rows[i].expected;
+            read.line = 0;
+            QCOMPARE(read, form.prove.rows[i].expected);
+        }
+
+        QVERIFY(form.addCase({0, QStringLiteral("#1"), RunEnd::Finished, QStringLiteral("1")}));
+        const CasesOutcome refused = form.saveCases(path);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.message.contains(QStringLiteral("caso 3")));
+        other.openCases(path);
+        QCOMPARE(other.prove.rows.size(), 2);
     }
 };
 

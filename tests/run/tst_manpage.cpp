@@ -13,16 +13,15 @@ namespace {
 using Options = QSet<QString>;
 
 // The options --help lists: each line of its option list starts with the
-// option's names ("  -h, --help", "  --steps N").
+// option's names ("  -h, --help", "  --da, --from FORMATO", "  --steps N").
 Options helpOptions(const QString &help)
 {
     Options options;
-    static const QRegularExpression line(QStringLiteral("^  (-[a-z], )?(--[a-z][a-z-]*)"),
+    static const QRegularExpression line(QStringLiteral("^  ((?:-[a-z]|--[a-z][a-z-]*)(?:, (?:-[a-z]|--[a-z][a-z-]*))*)"),
                                          QRegularExpression::MultilineOption);
     for (const auto &match : line.globalMatch(help)) {
-        if (match.hasCaptured(1))
-            options.insert(match.captured(1).chopped(2));
-        options.insert(match.captured(2));
+        for (const QString &name : match.captured(1).split(QStringLiteral(", ")))
+            options.insert(name);
     }
     return options;
 }

@@ -440,6 +440,9 @@ private slots:
         QTest::newRow("from yaml with a state") << QStringList{"--da", "yaml", "--state", "q0", "m.pro"};
         QTest::newRow("export without its file") << QStringList{"m.pro", "--esporta", "yaml"};
         QTest::newRow("export to jff") << QStringList{"--esporta", "jff", "x.pro", "m.pro"};
+        QTest::newRow("export to jff, English name") << QStringList{"--export", "jff", "x.pro", "m.pro"};
+        QTest::newRow("from bb with a state") << QStringList{"--from", "bb", "--state", "A", "1RB1LB_1LA1RZ"};
+        QTest::newRow("history-steps without history") << QStringList{"--history-steps", "10", "m.pro"};
         QTest::newRow("export with cases") << QStringList{"--cases", "c.txt", "--esporta", "yaml", "x.pro", "m.pro"};
         QTest::newRow("passi without storia") << QStringList{"--passi", "10", "m.pro"};
         QTest::newRow("passi 0") << QStringList{"--storia", "s.png", "--passi", "0", "m.pro"};
@@ -475,7 +478,8 @@ private slots:
 
         // Converted to a pair, and written out as YAML: the same run.
         outcome = run(folder, {"--da", "morphett", "--max-steps", "0", "--save", "inc.pro", "--esporta", "yaml", "inc.yaml", "inc.txt"});
-        QCOMPARE(outcome.status, 3);
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(!outcome.errors.contains(QStringLiteral("non si e' fermata")), qPrintable(outcome.errors));
         outcome = run(folder, {"inc.pro", "--blank", "_"});
         QCOMPARE(outcome.status, 0);
         QVERIFY2(outcome.lines.value(0).contains(QStringLiteral(" passi=8 ")) && outcome.lines.value(0).contains(QStringLiteral(" nastro=1100")),
@@ -497,6 +501,103 @@ private slots:
         outcome = run(folder, {"--da", "yaml", "inc.txt"});
         QCOMPARE(outcome.status, 66);
         QVERIFY2(outcome.errors.contains(QStringLiteral("impossibile importare il programma inc.txt: ")), qPrintable(outcome.errors));
+    }
+
+    // --max-steps 0 converts with --save or --esporta (status 0, the line
+    // still says LIMITE and JSON's codice follows the status); alone it is
+    // the step limit it always was.
+    void conversionWithNoSteps_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("save") << QStringList{"--max-steps", "0", "--json", "--save", "out.pro", "m.pro"} << 0 << "\"codice\":0";
+        QTest::newRow("export") << QStringList{"--max-steps", "0", "--json", "--esporta", "bb", "out.bb", "m.pro"} << 0 << "\"codice\":0";
+        QTest::newRow("neither") << QStringList{"--max-steps", "0", "--json", "m.pro"} << 3 << "\"codice\":3";
+    }
+    void conversionWithNoSteps()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, codice);
+        writeMachine(folder_->path(), QStringLiteral("m"), QStringLiteral("1,0,1,d,2\r\n2,0,1,s,1\r\nfine"));
+        const Outcome outcome = run(folder_->path(), arguments);
+        QCOMPARE(outcome.status, status);
+        QVERIFY2(outcome.lines.value(0).startsWith(QStringLiteral("{\"esito\":\"LIMITE\",") + codice), qPrintable(outcome.lines.value(0)));
+        QCOMPARE(outcome.errors.contains(QStringLiteral("non si e' fermata")), status != 0);
+        if (arguments.contains(QStringLiteral("out.pro")))
+            QVERIFY(QFile::exists(folder_->filePath(QStringLiteral("out.nas"))));
+    }
+
+    // The value of an option, written as the next word, is no program file:
+    // the options after it are not told apart as coming after a file.
+    void optionValuesAreNoFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("--da and its format") << QStringList{"--da", "morphett", "--input", "1", "inc.txt"} << false;
+        QTest::newRow("--from and its format") << QStringList{"--from", "morphett", "--input", "1", "inc.txt"} << false;
+        QTest::newRow("-da with one dash") << QStringList{"-da", "morphett", "--json", "inc.txt"} << false;
+        QTest::newRow("--history-steps and its number")
+            << QStringList{"--history", "s.png", "--history-steps", "5", "--da", "morphett", "inc.txt"} << false;
+        QTest::newRow("an option after the file") << QStringList{"--da", "morphett", "inc.txt", "--json"} << true;
+    }
+    void optionValuesAreNoFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, warned);
+        QFile file(folder_->filePath(QStringLiteral("inc.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; $INITIAL_TAPE: 1\n0 1 1 r halt\n");
+        file.close();
+        const Outcome outcome = run(folder_->path(), arguments);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.errors.contains(QStringLiteral("dopo il primo file di programma")), warned);
+    }
+
+    // The busy-beaver notation, on the command line or in a file, and
+    // written back with --export.
+    void busyBeaverNotation()
+    {
+        const QString folder = folder_->path();
+        const QString line = QStringLiteral("esito=FINITO info=FINITO stato=\"\" testina=5000 passi=7 contatore=0 inizio=4998 "
+                                            "fine=5001 nastro=1111 rinominati=\"stato 'A' -> '1'; stato 'B' -> '2'\"");
+        Outcome outcome = run(folder, {"--from", "bb", "1RB1LB_1LA1RZ", "--export", "bb", "out.bb"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.lines, QStringList{line});
+        QFile written(folder + QStringLiteral("/out.bb"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("1RB1LB_1LA1RZ\n"));
+        outcome = run(folder, {"--da", "bb", "out.bb"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.lines, QStringList{line});
+
+        // A mistake in the notation says where; a missing file is missing.
+        outcome = run(folder, {"--da", "bb", "1RB1LB_1LA1RH"});
+        QCOMPARE(outcome.status, 66);
+        QVERIFY2(outcome.errors.contains(QStringLiteral("va nello stato 'H', che non c'e'")), qPrintable(outcome.errors));
+        outcome = run(folder, {"--da", "bb", "nessuno.bb"});
+        QCOMPARE(outcome.status, 66);
+        QVERIFY2(outcome.errors.contains(QStringLiteral("il file non esiste")), qPrintable(outcome.errors));
+    }
+
+    // A Morphett file without rules for state 0 stops at once; the message
+    // names the file's states and --state, and --state runs it.
+    void morphettStartStateTold()
+    {
+        QFile file(folder_->filePath(QStringLiteral("a.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; $INITIAL_TAPE: 11\nscan 1 1 r scan\nscan _ _ * halt\nback 1 1 l back\n");
+        file.close();
+        Outcome outcome = run(folder_->path(), {"--da", "morphett", "a.txt"});
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.errors.contains(QStringLiteral("non ha regole per lo stato 0, da cui il simulatore di Morphett comincia "
+                                                        "(stati del file: scan, back): scegliere lo stato iniziale con --state, "
+                                                        "per esempio --state scan")),
+                 qPrintable(outcome.errors));
+        outcome = run(folder_->path(), {"--da", "morphett", "--state", "scan", "a.txt"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY(!outcome.errors.contains(QStringLiteral("--state")));
     }
 
     // --storia and --diagramma draw before the run, which goes on as

@@ -32,6 +32,7 @@ public:
     QList<QString> openAnswers;     // paths returned by the open dialog
     QList<QString> saveAnswers;     // paths returned by the save dialog
     QList<QString> dialogFilters;   // filter descriptions the dialogs were given
+    QList<QString> proposedNames;   // the names the dialogs of a file beside the machine proposed
     int doEventsCount = 0;          // yields to pending events
     bool quitCalled = false;        // the program was ended
     std::function<void()> onDoEvents; // runs inside a yield, as a pending event would
@@ -56,6 +57,11 @@ public:
     {
         dialogFilters.append(filter);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed) override
+    {
+        proposedNames.append(proposed);
+        return save ? saveFileName(filter, pattern) : openFileName(filter, pattern);
     }
     void doEvents() override
     {

@@ -8,6 +8,7 @@
 #include "formats/formats.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <algorithm>
 #include <functional>
@@ -72,6 +73,29 @@ inline QByteArray morphettDistinctStates(qsizetype count)
 inline QByteArray morphettOneRuleRepeated(qsizetype count)
 {
     return QByteArray("0 1 1 r halt\n").repeated(count);
+}
+
+// An input of count cells, each a character of its own where it can be:
+// every cell a symbol of the machine.
+inline QByteArray longInput(qsizetype count)
+{
+    QString cells;
+    cells.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        cells += QChar(char16_t(0x4e00 + i % 0x5000));
+    return cells.toUtf8();
+}
+
+// A turingmachine.io program whose input has count cells.
+inline QByteArray yamlLongInput(qsizetype count)
+{
+    return "input: '" + longInput(count) + "'\nblank: ' '\nstart state: a\ntable:\n  a:\n    ' ': R\n";
+}
+
+// A Morphett program whose $INITIAL_TAPE has count cells.
+inline QByteArray morphettLongInput(qsizetype count)
+{
+    return "; $INITIAL_TAPE: " + longInput(count) + "\n0 _ 1 r halt\n";
 }
 
 // A shape made as large as a reader takes: the largest count whose file

@@ -410,8 +410,8 @@ private slots:
         QFETCH(bool, follow);
         Form1 &form = window_->form();
         table()->setPlainText(twentyStates().join(u'\n'));
-        form.tape.set(5012, QStringLiteral("1"));   // state 13 reads it, and again the 1 after it
-        form.tape.set(5013, QStringLiteral("1"));
+        for (int cell = 5012; cell < 5018; ++cell)
+            form.tape.set(cell, QStringLiteral("1"));   // state 13 goes over them: one rule, fired again and again
         form.Command3_Click();
         window_->syncFromModel();
         QCOMPARE(item(QStringLiteral("Segui"))->isChecked(), true);

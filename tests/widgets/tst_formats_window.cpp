@@ -86,6 +86,32 @@ private slots:
         QVERIFY2(back.ok(), qPrintable(back.error ? back.error->text() : QString()));
         QVERIFY(back.table.startsWith(QStringLiteral("1,0,1,d,1\r\n1,1,1,d,halt\r\n")));
     }
+
+    // A name without an ending is read and written in the format of the
+    // filter chosen, by its place in the table of formats: the busy-beaver
+    // notation, the last filter of Importa... and of Esporta....
+    void busyBeaverByTheChosenFilter()
+    {
+        const QString path = folder_.filePath(QStringLiteral("castoro"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1RB1LB_1LA1RZ\n");
+        file.close();
+        FileDialogSeen seen;
+        answerFileDialog(this, &seen, path, int(importFilters().size()) - 1);
+        item(QStringLiteral("Importa"))->trigger();
+        QVERIFY(seen.accepted);
+        QVERIFY(table().startsWith(QStringLiteral("1,0,1,d,2\n1,1,1,s,2\n2,0,1,s,1\n2,1,1,d,Z\n")));
+        QVERIFY(line(QStringLiteral("Text5")).startsWith(QStringLiteral("Importata (notazione busy beaver): 6 regole")));
+
+        FileDialogSeen saved;
+        answerFileDialog(this, &saved, folder_.filePath(QStringLiteral("uscita")), int(exportFilters().size()) - 1);
+        item(QStringLiteral("Esporta"))->trigger();
+        QVERIFY(saved.accepted);
+        QFile written(folder_.filePath(QStringLiteral("uscita.bb")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("1RB1LB_1LA1RZ\n"));
+    }
 };
 
 QTEST_MAIN(TestFormatsWindow)

@@ -47,8 +47,8 @@ private slots:
         QMenu *machine = menus.at(0)->menu();
         const QStringList names{"Esegui fino alla fine", "Annulla", "Ripeti", "Esegui a velocità scelta",
                                 "Passi al secondo…", "Limite di passi…", "Ricomincia", "Passi",
-                                "Segui l'esecuzione", "Importa\u2026", "Esporta\u2026", "", "Diagramma",
-                                "Storia del nastro…", "Esporta immagine…"};
+                                "Segui l'esecuzione", "Prove\u2026", "Importa\u2026", "Esporta\u2026", "",
+                                "Diagramma", "Storia del nastro…", "Esporta immagine…"};
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(machine);
         QVERIFY(menu);
         QCOMPARE(menu->childCount(), names.size());
@@ -58,6 +58,7 @@ private slots:
         QCOMPARE(item("Esegui")->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(item("Annulla")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
         QCOMPARE(item("Ripeti")->shortcut(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
+        QCOMPARE(item("Prove")->shortcut(), QKeySequence(Qt::Key_F7));
         QVERIFY(item("Esegui")->isEnabled());
         QVERIFY(!item("Annulla")->isEnabled());
         QVERIFY(!item("Ripeti")->isEnabled());

@@ -25,7 +25,14 @@ bool allowed(const Form1 &form, Action action)
     case Action::TypeTable:
     case Action::TypeState:
     case Action::TypeCell:
+    case Action::PutCase:
         return !running;
+    case Action::EditCases:
+    case Action::OpenCases:
+    case Action::RunCases:
+        return !form.prove.running();
+    case Action::StopCases:
+        return form.prove.running();
     case Action::RunToEnd:
         return running || !form.history.changing();
     case Action::StopRunToEnd:
@@ -53,6 +60,8 @@ bool allowed(const Form1 &form, Action action)
     case Action::TypeOther:
     case Action::Manual:
     case Action::Author:
+    case Action::Prove:
+    case Action::SaveCases:
         return true;
     }
     return false;

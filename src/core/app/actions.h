@@ -44,6 +44,13 @@ enum class Action {
     Redo,           // menu Ripeti
     Import,         // menu Importa…: a machine of another simulator
     Export,         // menu Esporta…: the machine written for another simulator
+    Prove,          // menu "Prove…": the Prove window
+    EditCases,      // the Prove window: a case added, changed or removed
+    OpenCases,      // the Prove window: "Apri casi…"
+    SaveCases,      // the Prove window: "Salva casi…"
+    RunCases,       // the Prove window: "Esegui tutte"
+    StopCases,      // the Prove window: "Ferma", while its run goes on
+    PutCase,        // the Prove window: a case's input on the tape (double click, Enter)
     Manual,         // menu MANUALE
     Author,         // menu AUTORE
 };

@@ -5,6 +5,7 @@
 #include "base/ui.h"
 #include "files/fileoutcome.h"
 #include "files/filesystem.h"
+#include "grading/prove.h"
 #include "history/machinehistory.h"
 #include "machine/breakpoints.h"
 #include "machine/machine.h"
@@ -228,6 +229,24 @@ public:
     bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
     bool canRestart() const;         // Ricomincia has a start to go back to
     void Ricomincia_Click();         // the machine as before the first RUN since another change
+
+    // ---- Prove: the machine on many cases (grading/provemenu.cpp) ---------------
+    Prove prove;                     // the cases, their verdicts and the run under way
+    void Prove_Click();              // opens the Prove window
+    bool addCase(const grading::Case &c);          // a new case at the end of the list
+    bool setCase(int row, const grading::Case &c); // changes a case; its last verdict goes
+    bool removeCase(int row);
+    void ApriCasi_Click();           // "Apri casi…": the dialog, then openCases
+    CasesOutcome openCases(const QString &path);   // the cases of the file at path replace the list
+    void SalvaCasi_Click();          // "Salva casi…": the dialog, proposing the machine's cases file
+    CasesOutcome saveCases(const QString &path);   // the list written to path
+    // "Esegui tutte": every case run with the table as it is now, on a
+    // thread of its own; news is called there when results are ready (it
+    // must only post a wake-up). False when refused.
+    bool runCases(std::function<void()> news = {});
+    void stopCases();                // "Ferma": the run ends after a slice of the case under way
+    bool collectCases();             // the results ready into the rows; false once no run goes on
+    PutCaseOutcome putCase(int row); // the case's input on the tape as a case starts, one change
 
     // ---- Status strip and auxiliary windows ------------------------------------
     void Timer1_Timer();

@@ -44,6 +44,16 @@ public:
         return save ? saveFileName(first, pattern) : openFileName(first, pattern);
     }
 
+    // The dialog of a file that goes with the machine (its cases file): one
+    // filter as above, opening on proposed, its folder and its name, when
+    // that is not empty. Without a dialog of its own a toolkit shows the
+    // plain one.
+    virtual QString fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed)
+    {
+        (void)proposed;
+        return save ? saveFileName(filter, pattern) : openFileName(filter, pattern);
+    }
+
     // Lets pending events (clicks, typing, timer ticks) run to their end.
     virtual void doEvents() = 0;
 

@@ -64,6 +64,7 @@ struct LaidOutDiagram {
         Empty,    // no rules
         TooBig,   // more states or rules than a drawing keeps readable
         BadTable, // the table does not parse
+        Unavailable, // the layout's module could not be loaded: problem says why
     };
 
     Status status = Status::Empty;
@@ -72,6 +73,7 @@ struct LaidOutDiagram {
     QList<DiagramEdge> edges;     // arrows, in order of their first rule
     QList<DiagramShape> shapes;   // the drawing, in painting order
     QSizeF size;                  // the drawing's width and height
+    QString problem;              // why the layout is Unavailable
 
     // The drawing with one state lit and the arrow of one rule slot
     // highlighted, that rule's label marked. A state or slot the diagram

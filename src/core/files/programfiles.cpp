@@ -5,6 +5,9 @@
 #include "files/pairlock.h"
 #include "files/pairreplacement.h"
 #include "files/safefile.h"
+#include "grading/casebatch.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -155,6 +158,14 @@ LoadOutcome Form1::openMachine(const QString &path)
     case F::WindowOffTape:
         Text5 = loadFailed;
         break;
+    }
+    // The machine's cases file beside it (somma.casi beside somma.pro)
+    // takes the Prove window's place; the run of the cases before it ends.
+    if (outcome.programLoaded) {
+        if (const QString cases = casesFileFor(path); QFileInfo(cases).isFile()) {
+            prove.batch.reset();
+            openCases(cases);
+        }
     }
     return outcome;
 }

@@ -12,17 +12,56 @@ namespace zelvo::formats {
 
 // The other simulators whose machines the program reads, and writes.
 enum class Format {
-    Morphett,  // Morphett's text format: "stato letto scritto mossa nuovo-stato" a line
-    Yaml,      // turingmachine.io's YAML program (or its saved document)
-    Jff,       // JFLAP's .jff, single-tape Turing machines
+    Morphett,    // Morphett's text format: "stato letto scritto mossa nuovo-stato" a line
+    Yaml,        // turingmachine.io's YAML program (or its saved document)
+    Jff,         // JFLAP's .jff, single-tape Turing machines
+    BusyBeaver,  // the busy-beaver notation: "1RB1LB_1LA1RZ"
 };
 
+struct Import;
+struct ImportOptions;
+struct Export;
+struct ExportSource;
+
+// One format: everything the dialogs, zelvo-run and the translation know of
+// it. Adding a format is adding its descriptor (formattable.cpp), its
+// reader and its writer.
+struct FormatDescriptor {
+    Format format;
+    QString key;           // the name of --da and --esporta: "morphett"
+    QString title;         // the name in reports and comments: "testo del simulatore di Morphett"
+    QString name;          // the short name in messages: "Morphett"
+    QStringList suffixes;  // the file name endings it is known by, lower case; the first is given
+                           // to a name written without one
+    QString filter;        // the file dialog's filter: "Testo del simulatore di Morphett (*.txt *.tm)"
+    QString help;          // zelvo-run's help, after the key: "il testo del simulatore di Morphett"
+    Import (*read)(const QByteArray &bytes, const ImportOptions &options);
+    Export (*write)(const ExportSource &source);  // nullptr: the format is only read
+    QString cannotHold;    // what of the program's machines the format cannot hold
+    bool startChosen = false;    // the file may name no start state: the user chooses one (--state)
+    bool textForFile = false;    // zelvo-run takes the machine's own text in place of a file's name
+
+    bool writable() const { return write != nullptr; }
+};
+
+// Every format, in the order the dialogs and the help list them.
+const std::vector<FormatDescriptor> &formatTable();
+const FormatDescriptor &descriptor(Format format);
+// The formats that can be read (all), or written.
+std::vector<const FormatDescriptor *> readableFormats();
+std::vector<const FormatDescriptor *> writableFormats();
+
 // The format's name as options and messages give it ("morphett", "yaml",
-// "jff"), and back; nothing for a name the program does not know.
+// "jff", "bb"), and back; nothing for a name the program does not know.
 QString formatKey(Format format);
 std::optional<Format> formatFromKey(const QString &key);
 // The format's name for the user, as the comments and reports give it.
 QString formatTitle(Format format);
+// The format a file's name ending names among formats; nothing for another
+// ending.
+std::optional<Format> formatOfSuffix(const QString &path, const std::vector<const FormatDescriptor *> &formats);
+// "a, b o c": the keys of formats as the help and the messages list them.
+QString keyList(const std::vector<const FormatDescriptor *> &formats);
 
 // Why a file could not be read or written, and where. line counts from 1;
 // 0 when the reason belongs to no line.
@@ -62,8 +101,12 @@ struct Import {
 
 // The readers. Each reads the whole file and never touches the window.
 Import readMorphett(const QString &text, const ImportOptions &options = {});
+// Morphett's files come from web pages: UTF-8, or else the old code page.
+Import readMorphettBytes(const QByteArray &bytes, const ImportOptions &options = {});
 Import readYaml(const QByteArray &bytes, const ImportOptions &options = {});
 Import readJff(const QByteArray &bytes, const ImportOptions &options = {});
+Import readBusyBeaver(const QByteArray &bytes, const ImportOptions &options = {});
+// The reader of format, from its descriptor.
 Import readMachine(Format format, const QByteArray &bytes, const ImportOptions &options = {});
 
 // The machine as the program holds it, for the writers.
@@ -88,6 +131,7 @@ struct Export {
 
 Export writeMorphett(const ExportSource &source);
 Export writeYaml(const ExportSource &source);
+Export writeBusyBeaver(const ExportSource &source);
 // The writer of format, or an error for a format the program only reads.
 Export writeMachine(Format format, const ExportSource &source);
 

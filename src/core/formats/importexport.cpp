@@ -6,9 +6,8 @@
 #include "history/machinehistory.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <algorithm>
 
-#include "files/ansitext.h"
 #include "files/safefile.h"
 
 namespace zelvo {
@@ -34,14 +33,6 @@ QByteArray readFile(const QString &path, QString &reason)
     return *bytes;
 }
 
-// Morphett's files come from web pages: UTF-8, or else the old code page.
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? decodeAnsi(bytes) : text;
-}
-
 QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -51,25 +42,13 @@ QString fileName(const QString &path)
 
 namespace {
 
-// The import of a file already read (reason: why it could not be, or
-// empty), so that Importa... reads the file once; ready, when given, is
-// the file already translated with these options.
-ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
-                         const QString &reason, formats::ImportOptions options,
-                         std::optional<formats::Import> ready = std::nullopt)
+// A translated machine into the boxes, as LOAD makes a pair arrive, name
+// in the name box; nothing changes when it was refused.
+ImportOutcome placeImport(Form1 &form, const QString &name, formats::Import translated)
 {
     ImportOutcome outcome;
-    outcome.path = path;
-    outcome.reason = reason;
-    if (!outcome.reason.isEmpty()) {
-        form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
-        return outcome;
-    }
-    if (options.origin.isEmpty())
-        options.origin = fileName(path);
-    outcome.import = ready ? std::move(*ready)
-                     : format == Format::Morphett ? formats::readMorphett(decodeText(bytes), options)
-                                                  : formats::readMachine(format, bytes, options);
+    outcome.path = name;
+    outcome.import = std::move(translated);
     const formats::Import &import = outcome.import;
     if (!import.ok()) {
         form.Text5 = QStringLiteral("Importazione non riuscita: %1").arg(import.error->text());
@@ -94,7 +73,7 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
     }
 
     const MachineChange change(form);
-    form.Text3 = fileName(path);
+    form.Text3 = name;
     form.Text6 = QStringLiteral("1");
     form.Text2 = import.table + crLf;
     form.stepLog.restart();
@@ -105,6 +84,38 @@ ImportOutcome importRead(Form1 &form, Format format, const QString &path, const 
         form.setHead(head);
     form.RefreshTapeWindow();
     form.Text5 = import.summary;
+    return outcome;
+}
+
+} // namespace
+
+ImportOutcome importText(Form1 &form, Format format, const QString &name, const QByteArray &bytes,
+                         formats::ImportOptions options)
+{
+    if (options.origin.isEmpty())
+        options.origin = name;
+    return placeImport(form, name, formats::readMachine(format, bytes, options));
+}
+
+namespace {
+
+// The import of a file already read (reason: why it could not be, or
+// empty), so that Importa... reads the file once; ready, when given, is
+// the file already translated with these options.
+ImportOutcome importRead(Form1 &form, Format format, const QString &path, const QByteArray &bytes,
+                         const QString &reason, formats::ImportOptions options,
+                         std::optional<formats::Import> ready = std::nullopt)
+{
+    ImportOutcome outcome;
+    outcome.path = path;
+    outcome.reason = reason;
+    if (!outcome.reason.isEmpty()) {
+        form.Text5 = QStringLiteral("Importazione non riuscita: %1: %2").arg(fileName(path), outcome.reason);
+        return outcome;
+    }
+    outcome = ready ? placeImport(form, fileName(path), std::move(*ready))
+                    : importText(form, format, fileName(path), bytes, options);
+    outcome.path = path;
     return outcome;
 }
 
@@ -154,43 +165,54 @@ ExportOutcome exportMachine(Form1 &form, Format format, const QString &path)
     return outcome;
 }
 
+namespace {
+
+QStringList filters(const std::vector<const formats::FormatDescriptor *> &formats)
+{
+    QStringList list;
+    for (const formats::FormatDescriptor *d : formats)
+        list << d->filter;
+    return list;
+}
+
+// The format of a chosen file: its name's ending when one of formats has
+// it, otherwise the one whose filter was selected in the dialog.
+Format chosenFormat(const QString &path, int filter, const std::vector<const formats::FormatDescriptor *> &formats)
+{
+    if (const std::optional<Format> bySuffix = formats::formatOfSuffix(path, formats))
+        return *bySuffix;
+    return formats.at(std::size_t(std::clamp<int>(filter, 0, int(formats.size()) - 1)))->format;
+}
+
+} // namespace
+
 QStringList importFilters()
 {
-    return {QStringLiteral("Testo del simulatore di Morphett (*.txt *.tm)"),
-            QStringLiteral("YAML di turingmachine.io (*.yaml *.yml)"),
-            QStringLiteral("JFLAP (*.jff)")};
+    return filters(formats::readableFormats());
 }
 
 QStringList exportFilters()
 {
-    return importFilters().mid(0, 2);
+    return filters(formats::writableFormats());
 }
 
 Format formatOfPath(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("jff"))
-        return Format::Jff;
-    if (suffix == QStringLiteral("yaml") || suffix == QStringLiteral("yml"))
-        return Format::Yaml;
-    return Format::Morphett;
+    return formats::formatOfSuffix(path, formats::readableFormats()).value_or(Format::Morphett);
 }
 
-namespace {
-
-// The format of a chosen file: its name's ending when it has a known one,
-// otherwise the filter selected in the dialog.
-Format chosenFormat(const QString &path, int filter, bool save)
+QStringList startChoices(const formats::Import &import)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QStringList known{QStringLiteral("txt"), QStringLiteral("tm"), QStringLiteral("yaml"), QStringLiteral("yml"),
-                            QStringLiteral("jff")};
-    if (known.contains(suffix) && !(save && suffix == QStringLiteral("jff")))
-        return formatOfPath(path);
-    return filter == 1 ? Format::Yaml : filter == 2 && !save ? Format::Jff : Format::Morphett;
+    if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
+        || import.ruleStates.contains(QStringLiteral("*")))
+        return {};
+    return import.ruleStates;
 }
 
-} // namespace
+QString stateList(const QStringList &states)
+{
+    return states.mid(0, 12).join(QStringLiteral(", ")) + (states.size() > 12 ? QStringLiteral(", ...") : QString());
+}
 
 void Form1::Importa_Click()
 {
@@ -209,17 +231,16 @@ namespace {
 // would stop at once: the user is asked where it starts, the file's first
 // state offered. No answer (Annulla) leaves the window as it was. A file
 // that cannot be read or translated is not asked about: the import says why.
-// import: the file translated from state 0.
-std::optional<QString> morphettStart(Form1 &form, const formats::Import &import)
+// import: the file translated from the format's own start.
+std::optional<QString> askStart(Form1 &form, const formats::Import &import)
 {
-    if (!import.ok() || import.ruleStates.isEmpty() || import.ruleStates.contains(QStringLiteral("0"))
-        || import.ruleStates.contains(QStringLiteral("*")))
+    const QStringList choices = startChoices(import);
+    if (choices.isEmpty())
         return QString();
     const QString prompt = QStringLiteral("Il file non ha regole per lo stato 0, da cui il simulatore di Morphett "
                                           "comincia.\r\nDa quale stato comincia la macchina?\r\n(stati del file: %1)")
-                               .arg(import.ruleStates.mid(0, 12).join(QStringLiteral(", "))
-                                    + (import.ruleStates.size() > 12 ? QStringLiteral(", ...") : QString()));
-    const QString answer = form.ui().inputBox(prompt, QStringLiteral("Stato iniziale"), import.ruleStates.first(),
+                               .arg(stateList(choices));
+    const QString answer = form.ui().inputBox(prompt, QStringLiteral("Stato iniziale"), choices.first(),
                                               form.Left + 600, form.Top + 1200);
     if (answer.trimmed().isEmpty())
         return std::nullopt;
@@ -236,20 +257,20 @@ void importClick(Form1 &form)
     const QString path = form.ui().chooseFile(false, importFilters(), &filter);
     if (path.isEmpty())
         return;
-    const Format format = chosenFormat(path, filter, false);
+    const Format format = chosenFormat(path, filter, formats::readableFormats());
     QString reason;
     const QByteArray bytes = readFile(path, reason);
     formats::ImportOptions options;
-    if (format == Format::Morphett && reason.isEmpty()) {
-        // Translated once from state 0; again only from a state the user
-        // names.
+    if (formats::descriptor(format).startChosen && reason.isEmpty()) {
+        // Translated once from the format's start; again only from a state
+        // the user names.
         options.origin = fileName(path);
-        formats::Import fromZero = formats::readMorphett(decodeText(bytes), options);
-        const std::optional<QString> start = morphettStart(form, fromZero);
+        formats::Import fromStart = formats::readMachine(format, bytes, options);
+        const std::optional<QString> start = askStart(form, fromStart);
         if (!start)
             return;
         if (start->isEmpty()) {
-            importRead(form, format, path, bytes, reason, options, std::move(fromZero));
+            importRead(form, format, path, bytes, reason, options, std::move(fromStart));
             return;
         }
         options.startState = *start;
@@ -265,9 +286,9 @@ void exportClick(Form1 &form)
     QString path = form.ui().chooseFile(true, exportFilters(), &filter);
     if (path.isEmpty())
         return;
-    const Format format = chosenFormat(path, filter, true);
+    const Format format = chosenFormat(path, filter, formats::writableFormats());
     if (QFileInfo(path).suffix().isEmpty())
-        path += format == Format::Yaml ? QStringLiteral(".yaml") : QStringLiteral(".txt");
+        path += u'.' + formats::descriptor(format).suffixes.first();
     exportMachine(form, format, path);
 }
 

@@ -37,6 +37,19 @@ struct ExportOutcome {
 ImportOutcome importMachine(Form1 &form, formats::Format format, const QString &path,
                             formats::ImportOptions options = {});
 
+// The same for a machine given as its bytes (the busy-beaver notation
+// written on zelvo-run's command line), name standing for the file's name.
+ImportOutcome importText(Form1 &form, formats::Format format, const QString &name, const QByteArray &bytes,
+                         formats::ImportOptions options = {});
+
+// A Morphett file's states with rules, when it has no rules for state 0
+// (nor for every state, "*"), where Morphett's simulator starts: the states
+// to choose the start among. Empty when the file starts in 0, or when the
+// import failed.
+QStringList startChoices(const formats::Import &import);
+// The first dozen states, "a, b, c, ..." when there are more.
+QString stateList(const QStringList &states);
+
 // The window's machine (the table, the state as the start, the tape with
 // the window committed as SAVE commits it) written to path in format. The
 // information line says what was written, or why not.
@@ -50,11 +63,12 @@ formats::ExportSource exportSource(Form1 &form);
 void importClick(Form1 &form);
 void exportClick(Form1 &form);
 
-// The format a file's name suggests (".jff", ".yaml" or ".yml", anything
-// else Morphett's text).
+// The format a file's name suggests by the suffixes of the table of
+// formats (anything else Morphett's text).
 formats::Format formatOfPath(const QString &path);
 
-// The dialog's filters, one a format, in the order of formats given.
+// The dialog's filters, one a format that can be read (written), in the
+// order of the table of formats.
 QStringList importFilters();
 QStringList exportFilters();
 

@@ -3,7 +3,9 @@
 // <final/>) and <transition> (from, to, read, write, move L/R/S). An empty
 // read or write is the blank and "~" reads any symbol or keeps it. The run
 // ends as it enters a final state, or when no transition applies.
-// QXmlStreamReader does the parsing.
+// JFLAP 6 saves each state of a Turing machine as a <block> whose inner
+// machine (the element its <tag> names, such as <Machine0/>) is empty: such
+// a block is a plain state. QXmlStreamReader does the parsing.
 
 #include "formats/translation.h"
 
@@ -24,6 +26,7 @@ struct State {
     bool initial = false;
     bool final = false;
     int line = 0;
+    std::optional<QString> tag;  // a block's: the element holding its inner machine
 };
 
 struct Edge {
@@ -56,17 +59,23 @@ public:
                 const QString tapes = elementText().trimmed();
                 if (tapes != QStringLiteral("1"))
                     refuse(QStringLiteral("la macchina ha %1 nastri: si traduce solo una macchina a un nastro").arg(quoted(storableText(tapes))));
-            } else if (name == QStringLiteral("block")) {
-                refuse(QStringLiteral("la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati"));
-            } else if (name == QStringLiteral("state")) {
+            } else if (name == QStringLiteral("state") || name == QStringLiteral("block")) {
                 readState();
             } else if (name == QStringLiteral("transition")) {
                 readTransition();
             } else if (name != QStringLiteral("automaton")) {
-                skip();
+                readOther();
             }
         }
         checkXml();
+        // A block whose inner machine has states of its own is a machine
+        // inside the machine, which the table cannot hold.
+        for (const State &state : states) {
+            if (state.tag && machinesWithStates_.contains(*state.tag))
+                throw Refusal{state.line, QStringLiteral("il blocco %1 contiene una macchina (<%2>): si traduce solo una "
+                                                         "macchina fatta di stati")
+                                              .arg(quoted(storableText(state.name)), storableText(*state.tag))};
+        }
         if (type_ != QStringLiteral("turing"))
             throw Refusal{0, QStringLiteral("il file non contiene una macchina di Turing di JFLAP (il tipo e' %1)").arg(quoted(storableText(type_)))};
     }
@@ -121,8 +130,29 @@ private:
         checkXml();
     }
 
+    // An element the machine does not need, read to its end; the names of
+    // those holding states or blocks are kept, since a block's inner
+    // machine is such an element.
+    void readOther()
+    {
+        const QString name = xml_.name().toString();
+        int depth = 1;
+        while (depth > 0 && !xml_.atEnd()) {
+            xml_.readNext();
+            if (xml_.isStartElement()) {
+                ++depth;
+                if (xml_.name() == QStringLiteral("state") || xml_.name() == QStringLiteral("block"))
+                    machinesWithStates_.insert(name);
+            } else if (xml_.isEndElement()) {
+                --depth;
+            }
+        }
+        checkXml();
+    }
+
     void readState()
     {
+        const bool block = xml_.name() == QStringLiteral("block");
         State state;
         state.line = int(xml_.lineNumber());
         state.id = xml_.attributes().value(QStringLiteral("id")).toString();
@@ -138,6 +168,10 @@ private:
                 state.final = true;
             else if (xml_.name() == QStringLiteral("block"))
                 refuse(QStringLiteral("la macchina usa blocchi (<block>): si traduce solo una macchina fatta di stati"));
+            else if (block && xml_.name() == QStringLiteral("tag")) {
+                state.tag = elementText().trimmed();
+                continue;
+            }
             skip();
         }
         checkXml();
@@ -189,6 +223,7 @@ private:
 
     QXmlStreamReader xml_;
     QString type_;
+    QSet<QString> machinesWithStates_;  // elements found to hold states: inner machines
 };
 
 } // namespace
@@ -243,6 +278,8 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
         }
     };
     const QString input = options.input.value_or(QString());
+    if (input.size() > maximumInputCells)
+        return refusedImport(0, inputTooLong());
     for (const Edge &edge : reader.edges) {
         if (!nameOf.contains(edge.from) || !nameOf.contains(edge.to))
             return refusedImport(edge.line, QStringLiteral("la transizione va da o verso uno stato che non c'e'"));

@@ -17,7 +17,7 @@ namespace {
 
 const QString wildcard = QStringLiteral("*");
 const QString blankSymbol = QStringLiteral("_");
-const QString tapeMark = QStringLiteral("$INITIAL_TAPE:");
+const QString tapeMark = QStringLiteral("$INITIAL_TAPE");
 
 struct Line {
     int number = 0;
@@ -52,6 +52,20 @@ bool isHalt(const QString &state)
     return state.startsWith(QStringLiteral("halt"), Qt::CaseInsensitive);
 }
 
+// The input a comment gives: "$INITIAL_TAPE" anywhere in it, an optional
+// colon, then the rest of the line, as the simulator finds it in a comment
+// such as "; load a tape first. $INITIAL_TAPE: 110 101".
+std::optional<QString> tapeInComment(const QString &comment)
+{
+    const qsizetype at = comment.indexOf(tapeMark);
+    if (at < 0)
+        return std::nullopt;
+    QString rest = comment.mid(at + tapeMark.size());
+    if (rest.startsWith(u':'))
+        rest.remove(0, 1);
+    return rest.trimmed();
+}
+
 } // namespace
 
 Import readMorphett(const QString &text, const ImportOptions &options)
@@ -81,9 +95,8 @@ Import readMorphett(const QString &text, const ImportOptions &options)
         QString content = fileLines[i];
         const qsizetype semicolon = content.indexOf(u';');
         if (semicolon >= 0) {
-            const QString comment = content.mid(semicolon + 1).trimmed();
-            if (!fileInput && comment.startsWith(tapeMark))
-                fileInput = comment.mid(tapeMark.size()).trimmed();
+            if (!fileInput)
+                fileInput = tapeInComment(content.mid(semicolon + 1));
             content.truncate(semicolon);
         }
         const QStringList tokens = words(content);
@@ -134,6 +147,8 @@ Import readMorphett(const QString &text, const ImportOptions &options)
     const QString input = options.input.value_or(fileInput.value_or(QString()));
     const qsizetype mark = input.indexOf(u'*');
     const QString cells = mark < 0 ? input : input.left(mark) + input.mid(mark + 1);
+    if (cells.size() > maximumInputCells)
+        return refusedImport(0, inputTooLong());
     for (QChar c : cells)
         machine.tape << (c == u' ' ? blankSymbol : QString(c));
     machine.head = mark < 0 ? 0 : mark;
@@ -408,7 +423,7 @@ Export writeMorphett(const ExportSource &source)
             input += u'*';
         input += sym(stretch.cells[i]);
     }
-    lines << QStringLiteral("; ") + tapeMark + u' ' + input;
+    lines << QStringLiteral("; ") + tapeMark + QStringLiteral(": ") + input;
     for (const QString &r : result.renamings)
         lines << QStringLiteral("; rinominato: ") + r;
     for (const TableRule &rule : table.rules) {

@@ -8,58 +8,9 @@
 
 namespace zelvo::formats {
 
-QString formatKey(Format format)
-{
-    switch (format) {
-    case Format::Morphett: return QStringLiteral("morphett");
-    case Format::Yaml: return QStringLiteral("yaml");
-    case Format::Jff: return QStringLiteral("jff");
-    }
-    return {};
-}
-
-std::optional<Format> formatFromKey(const QString &key)
-{
-    for (Format format : {Format::Morphett, Format::Yaml, Format::Jff}) {
-        if (formatKey(format) == key)
-            return format;
-    }
-    return std::nullopt;
-}
-
-QString formatTitle(Format format)
-{
-    switch (format) {
-    case Format::Morphett: return QStringLiteral("testo del simulatore di Morphett");
-    case Format::Yaml: return QStringLiteral("YAML di turingmachine.io");
-    case Format::Jff: return QStringLiteral("JFLAP .jff");
-    }
-    return {};
-}
-
 QString FormatError::text() const
 {
     return line > 0 ? QStringLiteral("riga %1: %2").arg(line).arg(reason) : reason;
-}
-
-Import readMachine(Format format, const QByteArray &bytes, const ImportOptions &options)
-{
-    switch (format) {
-    case Format::Morphett: return readMorphett(QString::fromUtf8(bytes), options);
-    case Format::Yaml: return readYaml(bytes, options);
-    case Format::Jff: return readJff(bytes, options);
-    }
-    return {};
-}
-
-Export writeMachine(Format format, const ExportSource &source)
-{
-    switch (format) {
-    case Format::Morphett: return writeMorphett(source);
-    case Format::Yaml: return writeYaml(source);
-    case Format::Jff: break;
-    }
-    return refusedExport(0, QStringLiteral("il formato JFLAP si puo' solo importare"));
 }
 
 bool storable(const QString &text)
@@ -129,6 +80,11 @@ QString tooMany(qsizetype limit, const QString &what)
         .arg(limit)
         .arg(what)
         .arg(maximumRules);
+}
+
+QString inputTooLong()
+{
+    return QStringLiteral("l'ingresso ha piu' di %1 celle, e il nastro ne ha %1").arg(maximumInputCells);
 }
 
 Import refusedImport(int line, const QString &reason)

@@ -73,6 +73,8 @@ private:
 QString freeSymbol(const QString &preferred, const std::function<bool(const QString &)> &taken);
 // Why a file with more than limit of what (rules, states ...) is refused.
 QString tooMany(qsizetype limit, const QString &what);
+// Why an input of more cells than the tape has is refused.
+QString inputTooLong();
 // 'text', as messages quote names.
 QString quoted(const QString &text);
 // An import or an export refused for reason, at line of the file (0: the
@@ -82,6 +84,11 @@ Export refusedExport(int line, const QString &reason);
 
 // The reader's limit on a file: larger files are refused before parsing.
 constexpr qsizetype maximumFileBytes = 4 * 1024 * 1024;
+// YAML's own limit, lower: yaml-cpp scans about a megabyte in a few tenths
+// of a second, and the reader scans the file twice (a count of its nodes,
+// then the tree). A program of 255 rules with an input as long as the tape
+// takes some tens of kilobytes.
+constexpr qsizetype maximumYamlBytes = 1024 * 1024;
 // The translated table's limit: the rule table holds at most 255 rules.
 constexpr int maximumRules = 255;
 // What the readers take from a file before they give up, counted as they
@@ -91,5 +98,7 @@ constexpr int maximumRules = 255;
 // and states.
 constexpr qsizetype maximumSourceRules = 4 * maximumRules;
 constexpr qsizetype maximumSourceStates = 4 * maximumRules;
+// The longest input a reader takes: the tape has 10000 cells.
+constexpr qsizetype maximumInputCells = 10000;
 
 } // namespace zelvo::formats

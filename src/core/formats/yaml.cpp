@@ -262,6 +262,8 @@ public:
             const qsizetype units = inputText[i].isHighSurrogate() && i + 1 < inputText.size() ? 2 : 1;
             machine.tape << inputText.mid(i, units);
             i += units;
+            if (machine.tape.size() > maximumInputCells)
+                refuse(input, inputTooLong());
         }
         if (machine.tape.isEmpty())
             machine.tape << machine.blank;
@@ -384,8 +386,10 @@ YAML::Node load(const std::string &bytes, int offset)
 
 Import readYaml(const QByteArray &bytes, const ImportOptions &options)
 {
-    if (bytes.size() > maximumFileBytes)
-        return refusedImport(0, QStringLiteral("il file e' troppo grande"));
+    if (bytes.size() > maximumYamlBytes)
+        return refusedImport(0, QStringLiteral("il file e' troppo grande (piu' di %1 byte): un programma per "
+                                                "turingmachine.io che entra nella tabella e' molto piu' piccolo")
+                                    .arg(maximumYamlBytes));
     if (bytes.contains('\0'))
         return refusedImport(0, QStringLiteral("il file non e' un testo"));
     try {

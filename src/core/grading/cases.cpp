@@ -28,13 +28,28 @@ QString caseWord(RunEnd end)
     return QStringLiteral("ERRORE");
 }
 
+namespace {
+
+// The outcomes a case may expect.
+constexpr RunEnd expectableEnds[] = {RunEnd::Finished, RunEnd::EmptyState, RunEnd::Loop};
+
+} // namespace
+
 std::optional<RunEnd> expectable(const QString &word)
 {
-    for (const RunEnd end : {RunEnd::Finished, RunEnd::EmptyState, RunEnd::Loop}) {
+    for (const RunEnd end : expectableEnds) {
         if (word == caseWord(end))
             return end;
     }
     return std::nullopt;
+}
+
+QStringList expectableWords()
+{
+    QStringList words;
+    for (const RunEnd end : expectableEnds)
+        words << caseWord(end);
+    return words << anything;
 }
 
 CasesFile parseCases(const QString &text)

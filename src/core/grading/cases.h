@@ -50,6 +50,8 @@ QString casesText(const QList<Case> &cases, QString *why = nullptr);
 // names by a word, if it is one a case may expect.
 QString caseWord(RunEnd end);
 std::optional<RunEnd> expectable(const QString &word);
+// The words a case's expected outcome may be, "*" last.
+QStringList expectableWords();
 
 // What one case gave.
 struct CaseResult {
