@@ -178,6 +178,14 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         button->setAutoDefault(false);
         const auto click = spec.click;
         connect(button, &QPushButton::clicked, this, [this, click] { forward([this, click] { (form_.*click)(); }); });
+        if (!spec.shortcut.isEmpty()) {
+            // Ctrl+S, Ctrl+O: a disabled button (a run to the end) takes no key.
+            auto *key = new QShortcut(spec.shortcut, this);
+            connect(key, &QShortcut::activated, button, [button] {
+                if (button->isEnabled())
+                    button->click();
+            });
+        }
         if (spec.text)
             bindCaption(button, spec.text);
         widget = button;

@@ -94,9 +94,11 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .back = colours::white, .fore = colours::darkRed, .flags = ControlSpec::ReadOnly, .tabIndex = 1,
          .text = &form.Text3},
         {.name = "Command4", .kind = Kind::Button, .parent = "Frame1", .place = {120, 5640, 855, 255},
-         .caption = "LOAD", .toolTip = "Carica il file con le regole", .tabIndex = 2, .click = &Form1::Command4_Click, .action = Action::Load},
+         .caption = "LOAD", .toolTip = "Carica il file con le regole", .tabIndex = 2, .click = &Form1::Command4_Click,
+         .action = Action::Load, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O)},
         {.name = "Command5", .kind = Kind::Button, .parent = "Frame1", .place = {960, 5640, 855, 255},
-         .caption = "SAVE", .toolTip = "Salva il file con le regole", .tabIndex = 3, .click = &Form1::Command5_Click, .action = Action::Save},
+         .caption = "SAVE", .toolTip = "Salva il file con le regole", .tabIndex = 3, .click = &Form1::Command5_Click,
+         .action = Action::Save, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S)},
     };
 
     for (int k = 0; k < Form1::chaserSquares; ++k) {
@@ -125,7 +127,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
         {.name = "HScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .place = {120, 5280, 3855, 255},
          .accessibleName = "Rotazione del diagramma", .flags = ControlSpec::WatchEvents, .tabIndex = 5,
          .range = {1, 100, 1, 10},
-         .value = &form.HScroll1, .change = [](Form1 &f, int value) { f.HScroll1 = value; }, .action = Action::RotateDiagram},
+         .value = &form.HScroll1, .change = [](Form1 &f, int value) { if (allowed(f, Action::RotateDiagram)) f.HScroll1 = value; }, .action = Action::RotateDiagram},
         {.name = "Command6", .kind = Kind::Button, .parent = "Frame2", .place = {4080, 5280, 1095, 255},
          .caption = "CALCOLA", .tabIndex = 6, .click = &Form1::Command6_Click, .action = Action::Diagram},
 
@@ -154,7 +156,7 @@ std::vector<ControlSpec> form1Controls(Form1 &form)
          .toolTip = "Editor: inserisce il nastro a destra della testina (compresa)", .tabIndex = 49,
          .click = &Form1::Command7_Click, .action = Action::Edit},
         {.name = "Check1", .kind = Kind::CheckBox, .place = {8280, 6390, 255, 255}, .accessibleName = "Estrai",
-         .tabIndex = 50, .value = &form.Check1, .change = [](Form1 &f, int on) { f.Check1 = on; }, .action = Action::Extract},
+         .tabIndex = 50, .value = &form.Check1, .change = [](Form1 &f, int on) { if (allowed(f, Action::Extract)) f.Check1 = on; }, .action = Action::Extract},
         {.name = "Command8", .kind = Kind::Button, .place = {8160, 7080, 735, 255}, .caption = "ERASE",
          .toolTip = "Cancella il nastro riempendolo con i caratteri sotto impostati", .tabIndex = 51,
          .click = &Form1::Command8_Click, .action = Action::Erase},

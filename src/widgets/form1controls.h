@@ -89,7 +89,7 @@ struct ControlSpec {
     // The user's action it stands for: the window enables it (a box: lets
     // it be typed into) only while the core allows the action. None: always.
     std::optional<Action> action;
-    QKeySequence shortcut;           // a key anywhere in the window that clicks it (an image)
+    QKeySequence shortcut;           // a key anywhere in the window that clicks it (an image, LOAD, SAVE)
 };
 
 // Every control of the main window `Form1`, bound to form's fields.

@@ -112,7 +112,10 @@ private:
 
     void buildMenus();
     void buildPictureWindows();              // picturewindows.cpp: Diagramma, Storia del nastro, Esporta immagine
-    void syncPictureWindows();               // the diagram follows the machine
+    void syncPictureWindows();               // the diagram follows the machine; the menu's asks
+    quint64 diagramAsked_ = 0;               // the picture items' asks already done
+    quint64 runPictureAsked_ = 0;
+    quint64 pictureExportAsked_ = 0;
     int firedRule() const;                   // the rule slot that last fired, 0 none
     void buildControls(QWidget *client);
 

@@ -42,6 +42,12 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
          .action = Action::Import},
         {.name = "Esporta", .caption = QStringLiteral("Esp&orta\u2026"), .menu = "Macchina", .click = &Form1::Esporta_Click,
          .action = Action::Export},
+        {.name = "Diagramma", .caption = "&Diagramma", .menu = "Macchina", .shortcut = QKeySequence(Qt::CTRL | Qt::Key_D),
+         .click = &Form1::Diagramma_Click, .action = Action::DiagramWindow, .separatorBefore = true},
+        {.name = "StoriaNastro", .caption = QStringLiteral("&Storia del nastro\u2026"), .menu = "Macchina",
+         .click = &Form1::StoriaNastro_Click, .action = Action::RunPicture},
+        {.name = "EsportaImmagine", .caption = QStringLiteral("Esporta &immagine\u2026"), .menu = "Macchina",
+         .click = &Form1::EsportaImmagine_Click, .action = Action::ExportPicture},
     };
 }
 

@@ -24,6 +24,8 @@ void MainWindow::buildMenus()
             continue;
         }
         QMenu *menu = menus.value(item.menu);
+        if (menu && item.separatorBefore)
+            menu->addSeparator();
         QAction *action = menu ? menu->addAction(item.caption) : bar->addAction(item.caption);
         action->setObjectName(item.name);
         if (!item.shortcut.isEmpty())

@@ -26,6 +26,7 @@ struct MenuSpec {
     const QString *text = nullptr;   // a caption the program changes, with its "&"
     std::optional<Action> action;    // enabled only while the core allows it; none: always
     bool everyWindow = false;        // its key works from every window of the program
+    bool separatorBefore = false;    // a line in the menu before it
     const bool *checked = nullptr;   // a check item: whether it is checked, in the model
 };
 

@@ -42,37 +42,31 @@ void MainWindow::buildPictureWindows()
     diagramWindow_ = std::make_unique<DiagramWindow>(ui_);
     runPictureWindow_ = std::make_unique<RunPictureWindow>(ui_, [this]() -> const Form1 & { return form_; });
 
-    QMenu *menu = menuBar()->findChild<QMenu *>(QStringLiteral("Macchina"));
-    if (!menu)
-        menu = menuBar()->addMenu(QStringLiteral("&Macchina"));
-    menu->addSeparator();
-    QAction *diagram = menu->addAction(QStringLiteral("&Diagramma"));
-    diagram->setObjectName(QStringLiteral("Diagramma"));
-    diagram->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(diagram, &QAction::triggered, this, [this] {
-        syncPictureWindows();
+    // "Esporta immagine…" says what it writes.
+    if (auto *exportImage = menuBar()->findChild<QAction *>(QStringLiteral("EsportaImmagine")))
+        exportImage->setToolTip(QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
+}
+
+// The menu's three picture items are handled by the core, which asks the
+// window here: a serial that grew since the last look.
+void MainWindow::syncPictureWindows()
+{
+    if (form_.diagramAsked != diagramAsked_) {
+        diagramAsked_ = form_.diagramAsked;
         diagramWindow_->show();
         diagramWindow_->raise();
         diagramWindow_->activateWindow();
-        syncPictureWindows();
-    });
-    QAction *history = menu->addAction(QStringLiteral("&Storia del nastro…"));
-    history->setObjectName(QStringLiteral("StoriaNastro"));
-    connect(history, &QAction::triggered, this, [this] {
+    }
+    if (form_.runPictureAsked != runPictureAsked_) {
+        runPictureAsked_ = form_.runPictureAsked;
         runPictureWindow_->show();
         runPictureWindow_->raise();
         runPictureWindow_->activateWindow();
-    });
-    QAction *exportImage = menu->addAction(QStringLiteral("Esporta &immagine…"));
-    exportImage->setObjectName(QStringLiteral("EsportaImmagine"));
-    exportImage->setToolTip(QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
-    connect(exportImage, &QAction::triggered, this, [this] {
+    }
+    if (form_.pictureExportAsked != pictureExportAsked_) {
+        pictureExportAsked_ = form_.pictureExportAsked;
         exportPictureBox(ui_, form_.Picture1, QSize(pixels(pictureWidth), pixels(pictureHeight)), picture1_->font());
-    });
-}
-
-void MainWindow::syncPictureWindows()
-{
+    }
     if (diagramWindow_ && diagramWindow_->isVisible())
         diagramWindow_->follow(form_.Text2, form_.Text6, firedRule());
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zelvo {
 
@@ -38,6 +39,21 @@ Ui::Reply QtUi::messageBox(const QString &prompt, const QString &title, Buttons 
     box.setObjectName(QStringLiteral("messageBox"));
     box.setEscapeButton(buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok ? Reply::Ok : Reply::Cancel;
+}
+
+int QtUi::question(const QString &prompt, const QString &title, const QStringList &answers)
+{
+    if (quitRequested_ || answers.isEmpty())
+        return -1;
+    QMessageBox box(QMessageBox::Question, title, fromCrLf(prompt), QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("questionBox"));
+    QList<QAbstractButton *> buttons;
+    for (const QString &answer : answers)
+        buttons << box.addButton(answer, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.constFirst()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 QString QtUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText,

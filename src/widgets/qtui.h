@@ -22,6 +22,7 @@ public:
     void setLastFileName(std::function<QString()> f) { lastFileName_ = std::move(f); }
 
     Reply messageBox(const QString &prompt, const QString &title, Buttons buttons) override;
+    int question(const QString &prompt, const QString &title, const QStringList &answers) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
                      int left, int top) override;
     QString openFileName(const QString &filter, const QString &pattern) override;

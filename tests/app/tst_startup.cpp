@@ -1,6 +1,8 @@
 #include "app/form1.h"
 #include "fakeui.h"
+#include "machinefixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelvo;
@@ -98,37 +100,74 @@ private slots:
         QCOMPARE(int(form.stepsPerRun), value);
     }
 
+    // The confirmation as always; a table not saved since it was typed
+    // asks once more after OK, and only then.
     void exitConfirmation_data()
     {
         QTest::addColumn<bool>("fromMenu");
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("EXIT, OK") << false << true;
-        QTest::newRow("EXIT, Cancel") << false << false;
-        QTest::newRow("Fine, OK") << true << true;
-        QTest::newRow("Fine, Cancel") << true << false;
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QList<Ui::Reply>>("replies");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("quits");
+        const auto ok = Ui::Reply::Ok;
+        const auto cancel = Ui::Reply::Cancel;
+        QTest::newRow("EXIT, OK") << false << true << QList{ok} << 1 << true;
+        QTest::newRow("EXIT, Cancel") << false << true << QList{cancel} << 1 << false;
+        QTest::newRow("Fine, OK") << true << true << QList{ok} << 1 << true;
+        QTest::newRow("Fine, Cancel") << true << true << QList{cancel} << 1 << false;
+        QTest::newRow("EXIT, unsaved table, OK, OK") << false << false << QList{ok, ok} << 2 << true;
+        QTest::newRow("EXIT, unsaved table, OK, Cancel") << false << false << QList{ok, cancel} << 2 << false;
+        QTest::newRow("EXIT, unsaved table, Cancel") << false << false << QList{cancel} << 1 << false;
+        QTest::newRow("Fine, unsaved table, OK, Cancel") << true << false << QList{ok, cancel} << 2 << false;
     }
     void exitConfirmation()
     {
         QFETCH(bool, fromMenu);
-        QFETCH(bool, confirm);
+        QFETCH(bool, saved);
+        QFETCH(QList<Ui::Reply>, replies);
+        QFETCH(int, boxes);
+        QFETCH(bool, quits);
         FakeUi ui;
         Form1 form(ui);
         form.Form_Load();
+        QVERIFY(!form.tableUnsaved());   // the empty table of start-up
         form.Text2 = QStringLiteral("1,0,1,d,1\r\nfine");
+        if (saved)
+            form.savedTable = form.Text2;
         form.Text1[16] = QStringLiteral("1");
         const Tape tapeBefore = form.tape;
-        ui.replies = {confirm ? Ui::Reply::Ok : Ui::Reply::Cancel};
+        ui.replies = replies;
 
         fromMenu ? form.final_Click() : form.Command2_Click();
 
-        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.size(), boxes);
         QCOMPARE(ui.messages[0].prompt, QStringLiteral("Si desidera uscire ? "));
         QCOMPARE(ui.messages[0].title, QStringLiteral("Informazioni"));
         QCOMPARE(ui.messages[0].buttons, Ui::Buttons::OkCancel);
-        QCOMPARE(ui.quitCalled, confirm);
+        if (boxes > 1) {
+            QVERIFY(ui.messages[1].prompt.contains(QStringLiteral("non salvate")));
+            QCOMPARE(ui.messages[1].buttons, Ui::Buttons::OkCancel);
+        }
+        QCOMPARE(ui.quitCalled, quits);
         QVERIFY(form.tape == tapeBefore);
         QCOMPARE(form.Text2, QStringLiteral("1,0,1,d,1\r\nfine"));
         QCOMPARE(form.Text1[16], QStringLiteral("1"));
+    }
+
+    // LOAD and SAVE make the table the saved one; an edit makes it unsaved.
+    void unsavedTable()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("somma.pro"));
+        test::StartedForm m;
+        m.form.Text2 = QStringLiteral("1,0,1,stop\r\nfine");
+        QVERIFY(m.form.tableUnsaved());
+        m.save(path);
+        QVERIFY(!m.form.tableUnsaved());
+        m.form.Text2 += QStringLiteral("\r\ncommento");
+        QVERIFY(m.form.tableUnsaved());
+        m.load(path);
+        QVERIFY(!m.form.tableUnsaved());
     }
 };
 

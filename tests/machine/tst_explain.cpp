@@ -1,8 +1,10 @@
 // What the window shows of a run: the rule marks, the step log, the stops
 // at breakpoints and at the step limit, the run at speed and Ricomincia.
 #include "base/numbers.h"
+#include "formats/importexport.h"
 #include "machinefixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -324,6 +326,54 @@ private slots:
         // The last row is the step the machine stands after.
         if (log.size() > 0 && log.at(log.size() - 1).number == log.numbered())
             QCOMPARE(log.at(log.size() - 1).next, m.form.Text6);
+    }
+
+    // Esporta… after a run asks which machine to write, the start by
+    // default: state 1 and the tape and head Ricomincia goes back to. No
+    // answer writes nothing; before any run there is nothing to ask.
+    void exportFromStart_data()
+    {
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<qint64>("head");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no run: nothing asked") << 0 << 0 << 0 << "1" << qint64(5000) << true;
+        QTest::newRow("after a run, the default: the start") << 2 << 0 << 1 << "1" << qint64(5000) << true;
+        QTest::newRow("after a run, as it is now") << 2 << 1 << 1 << "3" << qint64(5002) << true;
+        QTest::newRow("after a run, the box closed") << 2 << -1 << 1 << "" << qint64(0) << false;
+    }
+    void exportFromStart()
+    {
+        QFETCH(int, presses);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(QString, state);
+        QFETCH(qint64, head);
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("spostablocco.txt"));
+        StartedForm m;
+        workedStart(m.form, 1);
+        const std::vector<QString> start = m.form.tape.cells();
+        for (int k = 0; k < presses; ++k)
+            m.form.Command1_Click();
+        m.ui.questionAnswers = {answer};
+        m.ui.saveAnswers = {path};
+        m.form.Esporta_Click();
+        QCOMPARE(m.ui.questions.size(), questions);
+        QCOMPARE(QFile::exists(path), written);
+        if (!written)
+            return;
+        const ExportFrom from = answer == 0 ? ExportFrom::Start : ExportFrom::Now;
+        const formats::ExportSource source = exportSource(m.form, from);
+        QCOMPARE(source.state, state);
+        QCOMPARE(qint64(source.head) + 1, head);
+        QCOMPARE(source.tape[std::size_t(head - 1)], from == ExportFrom::Start ? start[std::size_t(head)]
+                                                                              : m.form.tape[head]);
+        QVERIFY(source.tape == std::vector<QString>((from == ExportFrom::Start ? start : m.form.tape.cells()).begin() + 1,
+                                                    (from == ExportFrom::Start ? start : m.form.tape.cells()).end()));
     }
 
     // A change that pushes old rows out of the full log keeps them:

@@ -32,6 +32,8 @@ public:
     QList<QString> openAnswers;     // paths returned by the open dialog
     QList<QString> saveAnswers;     // paths returned by the save dialog
     QList<QString> dialogFilters;   // filter descriptions the dialogs were given
+    QList<QStringList> questions;   // the answers offered by each question, in order
+    QList<int> questionAnswers;     // answers to questions (the default, 0, when empty)
     QList<QString> proposedNames;   // the names the dialogs of a file beside the machine proposed
     int doEventsCount = 0;          // yields to pending events
     bool quitCalled = false;        // the program was ended
@@ -41,6 +43,11 @@ public:
     {
         messages.append({prompt, title, buttons});
         return replies.isEmpty() ? Reply::Ok : replies.takeFirst();
+    }
+    int question(const QString &, const QString &, const QStringList &answers) override
+    {
+        questions.append(answers);
+        return questionAnswers.isEmpty() ? 0 : questionAnswers.takeFirst();
     }
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
                      int left, int top) override

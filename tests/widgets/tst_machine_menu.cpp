@@ -1,9 +1,13 @@
+#include "filedialogs.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -188,6 +192,42 @@ private slots:
         QVERIFY(!window_->form().form2.visible);
         window_->form().Annulla_Click();
         window_->syncFromModel();
+    }
+
+    // "Esporta immagine…" with nothing drawn in the diagram box draws what
+    // CALCOLA draws and writes that; with no rules to draw it says so and
+    // opens no file dialog. The dialog offers PNG and SVG, not the
+    // machine's own file name.
+    void exportImageDrawsFirst()
+    {
+        Form1 &form = window_->form();
+        auto *exportImage = window_->menuBar()->findChild<QAction *>(QStringLiteral("EsportaImmagine"));
+        QVERIFY(exportImage);
+        form.Text2.clear();
+        form.Picture1.cls();
+        window_->syncFromModel();
+        QString said;
+        whenModal<QMessageBox>(this, [&said](QMessageBox *box) {
+            said = box->text();
+            box->accept();
+        });
+        exportImage->trigger();
+        QVERIFY(said.contains(QStringLiteral("niente da esportare")));
+
+        QTemporaryDir dir;
+        form.Text2 = QStringLiteral("1,0,1,d,2\r\n2,0,0,stop\r\nfine\r\n");
+        form.dlgFileName = dir.filePath(QStringLiteral("somma.pro"));
+        form.Picture1.cls();
+        window_->syncFromModel();
+        FileDialogSeen seen;
+        answerFileDialog(this, &seen, dir.filePath(QStringLiteral("somma")), 1);
+        exportImage->trigger();
+        QVERIFY(seen.accepted);
+        QVERIFY(!seen.name.endsWith(QStringLiteral(".pro")));
+        QCOMPARE(seen.filters, (QStringList{"Immagine PNG (*.png)", "Immagine SVG (*.svg)"}));
+        QVERIFY(!form.Picture1.items().isEmpty());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("somma.svg"))).size() > 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("somma.pro.png"))));
     }
 };
 

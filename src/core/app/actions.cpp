@@ -60,6 +60,9 @@ bool allowed(const Form1 &form, Action action)
     case Action::TypeOther:
     case Action::Manual:
     case Action::Author:
+    case Action::DiagramWindow:
+    case Action::RunPicture:
+    case Action::ExportPicture:
     case Action::Prove:
     case Action::SaveCases:
         return true;

@@ -44,6 +44,9 @@ enum class Action {
     Redo,           // menu Ripeti
     Import,         // menu Importa…: a machine of another simulator
     Export,         // menu Esporta…: the machine written for another simulator
+    DiagramWindow,  // menu "Diagramma": the window of the laid-out diagram
+    RunPicture,     // menu "Storia del nastro…": the window of the run picture
+    ExportPicture,  // menu "Esporta immagine…": the diagram box as PNG or SVG
     Prove,          // menu "Prove…": the Prove window
     EditCases,      // the Prove window: a case added, changed or removed
     OpenCases,      // the Prove window: "Apri casi…"

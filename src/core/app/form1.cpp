@@ -12,6 +12,8 @@ namespace zelvo {
 namespace {
 const QString exitPrompt = QStringLiteral("Si desidera uscire ? ");
 const QString exitTitle = QStringLiteral("Informazioni");
+const QString unsavedPrompt = QStringLiteral("La tabella degli stati ha modifiche non salvate.\r\n"
+                                             "Uscire senza salvarle? (SAVE le salva)");
 } // namespace
 
 Environment Environment::system()
@@ -141,10 +143,23 @@ void Form1::setMachine(const Machine &machine, const MachineDifference &which)
         Text1[std::size_t(box.box)] = box.text;
 }
 
+// EXIT: the confirmation as always; a table typed or changed since it was
+// last loaded or saved asks once more, as the only thing EXIT would lose
+// that the user wrote.
 void Form1::Command2_Click()
 {
-    if (ui_.messageBox(exitPrompt, exitTitle, Ui::Buttons::OkCancel) == Ui::Reply::Ok)
-        ui_.quit();
+    if (!allowed(*this, Action::Exit))
+        return;
+    if (ui_.messageBox(exitPrompt, exitTitle, Ui::Buttons::OkCancel) != Ui::Reply::Ok)
+        return;
+    if (tableUnsaved() && ui_.messageBox(unsavedPrompt, exitTitle, Ui::Buttons::OkCancel) != Ui::Reply::Ok)
+        return;
+    ui_.quit();
+}
+
+bool Form1::tableUnsaved() const
+{
+    return Text2 != savedTable;
 }
 
 void Form1::final_Click()

@@ -142,6 +142,8 @@ public:
     void HScroll2_Change(int value);
     void Command2_Click();           // EXIT
     void final_Click();              // menu Fine
+    QString savedTable;              // the rule table as last loaded or saved (empty at start-up)
+    bool tableUnsaved() const;       // the table differs from it: EXIT asks once more
 
     // ---- Tape window ---------------------------------------------------------
     void RefreshTapeWindow();        // cells to boxes; throws Failure outside the tape
@@ -226,8 +228,21 @@ public:
     bool runAtSpeedStep();           // one step of it; false once the run is over
     bool pressUnderWay() const { return pressDepth_ > 0; } // a RUN press yields between its steps
     bool canRestart() const;         // Ricomincia has a start to go back to
+    // The tape and head Ricomincia goes back to; the tape and head as they
+    // are when no run has begun since another change.
+    const std::vector<QString> &startTape() const;
+    qint64 startHead() const;
     void Ricomincia_Click();         // the machine as before the first RUN since another change
 
+    // ---- Picture windows ------------------------------------------------------
+    // Each grows when its menu item asks the window to act: show the
+    // Diagramma or the Storia del nastro, or export the diagram box.
+    quint64 diagramAsked = 0;
+    quint64 runPictureAsked = 0;
+    quint64 pictureExportAsked = 0;
+    void Diagramma_Click();          // "Diagramma"
+    void StoriaNastro_Click();       // "Storia del nastro…"
+    void EsportaImmagine_Click();    // "Esporta immagine…": draws what CALCOLA draws when the box is empty
     // ---- Prove: the machine on many cases (grading/provemenu.cpp) ---------------
     Prove prove;                     // the cases, their verdicts and the run under way
     void Prove_Click();              // opens the Prove window
@@ -264,6 +279,7 @@ private:
     void markRules(int fired);       // the marks after a step, fired 0 when no rule ran now
     void noteRunStart();             // a run begins: the start Ricomincia goes back to, if new
     void noteRunEnd();               // a run ended: what the next run compares with
+    bool atRestartPoint() const;     // the machine is as the last run left it
     // A RUN press, for Ricomincia and pressUnderWay(); a press handled while
     // another yields counts as the outer one.
     class RunScope {

@@ -44,6 +44,16 @@ public:
         return save ? saveFileName(first, pattern) : openFileName(first, pattern);
     }
 
+    // A modal question with answers of its own, the first one the default.
+    // Returns the index of the answer chosen, or -1 when the box was closed
+    // without one. Without a box of its own a toolkit takes the default.
+    virtual int question(const QString &prompt, const QString &title, const QStringList &answers)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        return answers.isEmpty() ? -1 : 0;
+    }
+
     // The dialog of a file that goes with the machine (its cases file): one
     // filter as above, opening on proposed, its folder and its name, when
     // that is not empty. Without a dialog of its own a toolkit shows the

@@ -214,6 +214,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
     for (const QString &line : splitLines(program.text))
         table += line + crLf;
     Text2 = table;
+    savedTable = Text2;
     outcome.programLoaded = true;
 
     const std::optional<QString> tapePath = tapeFileToRead(path);
@@ -358,6 +359,8 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
 
     if (!pair.replace(*programBytes, *tapeBytes, &outcome.file, &outcome.reason))
         outcome.failure = SaveOutcome::Failure::WriteFailed;
+    else
+        savedTable = Text2;
     return outcome;
 }
 

@@ -128,25 +128,26 @@ ImportOutcome importMachine(Form1 &form, Format format, const QString &path, for
     return importRead(form, format, path, bytes, reason, std::move(options));
 }
 
-formats::ExportSource exportSource(Form1 &form)
+formats::ExportSource exportSource(Form1 &form, ExportFrom from)
 {
     form.CommitTapeWindow();
     formats::ExportSource source;
     source.table = form.Text2;
-    source.state = form.Text6;
-    const std::vector<QString> &cells = form.tape.cells();
+    const bool start = from == ExportFrom::Start;
+    source.state = start ? QStringLiteral("1") : form.Text6;
+    const std::vector<QString> &cells = start ? form.startTape() : form.tape.cells();
     source.tape.assign(cells.begin() + 1, cells.end());
     source.firstCell = 1;
-    source.head = form.head() - 1;
+    source.head = (start ? form.startHead() : form.head()) - 1;
     source.origin = form.Text3;
     return source;
 }
 
-ExportOutcome exportMachine(Form1 &form, Format format, const QString &path)
+ExportOutcome exportMachine(Form1 &form, Format format, const QString &path, ExportFrom from)
 {
     ExportOutcome outcome;
     outcome.path = path;
-    outcome.exported = formats::writeMachine(format, exportSource(form));
+    outcome.exported = formats::writeMachine(format, exportSource(form, from));
     if (!outcome.exported.ok()) {
         form.Text5 = QStringLiteral("Esportazione non riuscita: %1").arg(outcome.exported.error->text());
         return outcome;
@@ -216,11 +217,15 @@ QString stateList(const QStringList &states)
 
 void Form1::Importa_Click()
 {
+    if (!allowed(*this, Action::Import))
+        return;
     importClick(*this);
 }
 
 void Form1::Esporta_Click()
 {
+    if (!allowed(*this, Action::Export))
+        return;
     exportClick(*this);
 }
 
@@ -282,6 +287,20 @@ void exportClick(Form1 &form)
 {
     if (!allowed(form, Action::Export))
         return;
+    // After a run the machine stands where the run left it, often in the
+    // empty state of a stop: written so, it would stop at once when read
+    // back. The start is the default.
+    ExportFrom from = ExportFrom::Start;
+    const std::vector<QString> &start = form.startTape();
+    if (form.Text6 != QStringLiteral("1") || form.startHead() != form.head() || &start != &form.tape.cells()) {
+        const int answer = form.ui().question(
+            QStringLiteral("Quale macchina esportare?\r\nDall'inizio: stato 1 e il nastro com'era all'ultimo "
+                           "punto da cui Ricomincia riparte.\r\nCom'è ora: lo stato e il nastro di adesso."),
+            QStringLiteral("Esporta"), {QStringLiteral("Dall'&inizio"), QStringLiteral("Com'è &ora")});
+        if (answer < 0)
+            return;
+        from = answer == 0 ? ExportFrom::Start : ExportFrom::Now;
+    }
     int filter = 0;
     QString path = form.ui().chooseFile(true, exportFilters(), &filter);
     if (path.isEmpty())
@@ -289,7 +308,7 @@ void exportClick(Form1 &form)
     const Format format = chosenFormat(path, filter, formats::writableFormats());
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + formats::descriptor(format).suffixes.first();
-    exportMachine(form, format, path);
+    exportMachine(form, format, path, from);
 }
 
 } // namespace zelvo

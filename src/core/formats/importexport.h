@@ -50,13 +50,18 @@ QStringList startChoices(const formats::Import &import);
 // The first dozen states, "a, b, c, ..." when there are more.
 QString stateList(const QStringList &states);
 
+// Which machine Esporta… writes: from its start (state "1", the tape and
+// head Ricomincia goes back to) or as it is now.
+enum class ExportFrom { Now, Start };
+
 // The window's machine (the table, the state as the start, the tape with
 // the window committed as SAVE commits it) written to path in format. The
 // information line says what was written, or why not.
-ExportOutcome exportMachine(Form1 &form, formats::Format format, const QString &path);
+ExportOutcome exportMachine(Form1 &form, formats::Format format, const QString &path,
+                            ExportFrom from = ExportFrom::Now);
 
 // The machine as the writers read it, the window committed first.
-formats::ExportSource exportSource(Form1 &form);
+formats::ExportSource exportSource(Form1 &form, ExportFrom from = ExportFrom::Now);
 
 // Importa… and Esporta…: the file dialog with one filter a format, then the
 // functions above. A cancelled dialog changes nothing.

@@ -47,6 +47,23 @@ void Form1::noteRunEnd()
     afterRun_ = machineMark();
 }
 
+// A run since the machine last changed otherwise began from the start that
+// Ricomincia keeps; with none, the machine as it is now is its own start.
+bool Form1::atRestartPoint() const
+{
+    return restartValid_ && machineMark() == afterRun_;
+}
+
+const std::vector<QString> &Form1::startTape() const
+{
+    return atRestartPoint() ? restartTape_ : tape.cells();
+}
+
+qint64 Form1::startHead() const
+{
+    return atRestartPoint() ? restartPosition_.head : head();
+}
+
 bool Form1::canRestart() const
 {
     return restartValid_ && !history.changing();

@@ -21,6 +21,8 @@ Breakpoints &Form1::breakpoints()
 
 bool Form1::toggleBreakpoint(int line)
 {
+    if (!allowed(*this, Action::ToggleBreakpoint))
+        return breakpoints().contains(line);
     return breakpoints().toggle(line);
 }
 
@@ -39,6 +41,8 @@ QString Form1::stepLimitText(qint64 limit)
 // answer (Annulla in the box) keeps it as it is.
 void Form1::Limite_Click()
 {
+    if (!allowed(*this, Action::StepLimit))
+        return;
     const QString prompt = QStringLiteral(
         "Numero massimo di passi di un'esecuzione fino alla fine\r\n(0 = nessun limite):");
     const QString answer = ui().inputBox(prompt, QStringLiteral("Limite di passi"),
@@ -56,6 +60,8 @@ void Form1::Limite_Click()
 // second; an empty answer (Annulla in the box) keeps it.
 void Form1::Passialsecondo_Click()
 {
+    if (!allowed(*this, Action::RunSpeed))
+        return;
     const QString answer = ui().inputBox(QStringLiteral("Passi al secondo dell'esecuzione a velocità scelta\r\n"
                                                         "(da %1 a %2):").arg(RunAtSpeed::slowest).arg(RunAtSpeed::fastest),
                                          QStringLiteral("Velocità"), QString::number(runAtSpeed.stepsPerSecond),

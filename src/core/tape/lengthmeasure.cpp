@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
 
@@ -26,6 +27,8 @@ qint16 toInt16(qint64 value)
 // the box itself is left alone so that typing into it works as usual.
 void Form1::Text1_MouseDown(int index)
 {
+    if (!allowed(*this, Action::MeasureLength))
+        return;
     const qint16 cell = toInt16(position().left + index);
     if (lenPhase == 1) {
         lenFirstCell = cell;

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 namespace zelvo {
@@ -16,6 +17,8 @@ constexpr int cellsBeforeHead = 500;     // cells shown left of the head
 // kept on the tape at both ends. It shows the tape as last committed.
 void Form1::Command9_Click()
 {
+    if (!allowed(*this, Action::Overview))
+        return;
     Picture1.picture = PictureBox::Picture::None;
     Picture1.cls();
     Picture1.foreColor = colours::black;

@@ -1,3 +1,4 @@
+#include "app/actions.h"
 #include "app/form1.h"
 
 #include "base/numbers.h"
@@ -27,11 +28,15 @@ void openOver(const Form1 &main, AuxWindow &window)
 
 void Form1::Man_Click()
 {
+    if (!allowed(*this, Action::Manual))
+        return;
     openOver(*this, form2);
 }
 
 void Form1::AUT_Click()
 {
+    if (!allowed(*this, Action::Author))
+        return;
     openOver(*this, Autore);
 }
 
