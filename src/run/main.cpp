@@ -589,6 +589,7 @@ int main(int argc, char *argv[])
     environment.scratchFolder = scratch.path();
 
     RunOptions runOptions;
+    runOptions.findLoops = !options.stepByStep;
     Progress progress(options.maxSteps);
     runOptions.progress = [&progress](qint64 done) { progress(done); };
     if (options.trace) {

@@ -72,9 +72,15 @@ QString helpText()
         "  --save OUT.pro   salva la macchina finale come SAVE (OUT.pro e OUT.nas)\n"
         "  --trace          una riga per ogni passo eseguito\n"
         "  --json           righe JSON al posto del testo\n"
+        "  --passo-passo    esegue i passi uno per uno, senza cercare i cicli:\n"
+        "                   una macchina che non si ferma arriva a --max-steps\n"
+        "                   (per confronto; i risultati di una macchina che si\n"
+        "                   ferma sono gli stessi)\n"
+        "  --step-by-step   come --passo-passo\n"
         "  --cases CASI.txt corregge le macchine con i casi del file: un caso per\n"
         "                   riga, tre campi separati da un tabulatore: l'ingresso\n"
-        "                   (come --input), l'esito atteso (FINITO, STATO VUOTO o *)\n"
+        "                   (come --input), l'esito atteso (FINITO, STATO VUOTO,\n"
+        "                   CICLO o *)\n"
         "                   e il nastro atteso come lo stampa la riga di risultato\n"
         "                   (* per qualsiasi); righe vuote e righe che iniziano\n"
         "                   con # saltate. --max-steps vale per ogni caso\n"
@@ -115,8 +121,13 @@ QString helpText()
         "testina, passi eseguiti, contatore (come lo mostrerebbe il simulatore) e\n"
         "il nastro dalla prima all'ultima cella non bianca.\n"
         "\n"
+        "Una macchina che torna com'era dopo un passo precedente (stato,\n"
+        "testina e tutto il nastro uguali) non si fermera' mai: l'esito e' CICLO,\n"
+        "con il passo (ciclo_passo=), quello che ripete (ciclo_ripete=) e il\n"
+        "periodo (ciclo_periodo=).\n"
+        "\n"
         "Stato di uscita: 0 FINITO, 1 STATO VUOTO, 2 errore dell'esecuzione,\n"
-        "3 limite di passi raggiunto, 64 uso errato, 66 file non leggibile,\n"
+        "3 limite di passi raggiunto, 4 CICLO, 64 uso errato, 66 file non leggibile,\n"
         "73 salvataggio (o immagine) non riuscito o cartella di lavoro non creata, 74 standard\n"
         "output non scrivibile. Con piu' --input vale il piu' alto. Con --cases:\n"
         "0 tutti i casi corretti, 1 almeno un caso errato (o i codici qui sopra).\n");
@@ -237,6 +248,7 @@ Request readOptions(const QStringList &givenArguments)
     const QCommandLineOption saveOption(QStringLiteral("save"), QString(), QStringLiteral("OUT.pro"));
     const QCommandLineOption traceOption(QStringLiteral("trace"));
     const QCommandLineOption jsonOption(QStringLiteral("json"));
+    const QCommandLineOption stepByStepOption(QStringList{QStringLiteral("passo-passo"), QStringLiteral("step-by-step")});
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption casesOption(QStringLiteral("cases"), QString(), QStringLiteral("CASI.txt"));
@@ -254,7 +266,7 @@ Request readOptions(const QStringList &givenArguments)
     const QList<QCommandLineOption> all{stepsOption, maxStepsOption, headOption,    stateOption,  inputOption,
                                         blankOption, saveOption,     traceOption,   jsonOption,   helpOption,
                                         versionOption, casesOption,  junitOption,   storiaOption, passiOption,
-                                        cellaOption, diagrammaOption, fromOption};
+                                        cellaOption, diagrammaOption, fromOption, stepByStepOption};
     parser.addOptions(all);
 
     if (!parser.parse(arguments))
@@ -354,6 +366,7 @@ Request readOptions(const QStringList &givenArguments)
     }
     options.json = parser.isSet(jsonOption);
     options.trace = parser.isSet(traceOption);
+    options.stepByStep = parser.isSet(stepByStepOption);
     options.storiaPath = single(storiaOption);
     if (options.storiaPath && options.storiaPath->isEmpty())
         return mistake(QStringLiteral("--storia vuole il nome del file"));

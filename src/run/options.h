@@ -33,6 +33,7 @@ struct Options {
     QString exportPath;                  // as loaded, is written to
     bool json = false;                 // --json
     bool trace = false;                // --trace
+    bool stepByStep = false;           // --passo-passo: no loop check, every step one by one
     std::optional<QString> storiaPath;    // --storia: the run picture, PNG
     qint64 passi = 10000;                 // --passi: steps of the run picture
     int cella = 0;                        // --cella: a cell's side in the run picture, in pixels; 0: its default

@@ -61,6 +61,17 @@ QString offTape(const RunEndFacts &facts)
                     + QStringLiteral(" e la finestra di 33 celle esce dal nastro 0..10000"));
 }
 
+QString loop(const RunEndFacts &facts)
+{
+    const RunOutcome &result = facts.result;
+    return QStringLiteral("CICLO: dopo il passo ") + QString::number(result.loopStep)
+           + QStringLiteral(" la macchina e' com'era dopo il passo ")
+           + QString::number(result.loopStep - result.loopPeriod) + QStringLiteral(" (stato ")
+           + quoted(facts.form.Text6) + QStringLiteral(", cella ") + QString::number(facts.form.head())
+           + QStringLiteral(", nastro uguale): ripete gli stessi ") + QString::number(result.loopPeriod)
+           + QStringLiteral(" passi e non si fermera' mai");
+}
+
 QString tapeTooLong(const RunEndFacts &facts)
 {
     return QStringLiteral("ERRORE: il nastro supera ") + QString::number(Tape::textLimit)
@@ -70,7 +81,7 @@ QString tapeTooLong(const RunEndFacts &facts)
 }
 
 // In the order of RunEnd, so that a value is its row.
-constexpr std::array<OutcomeRow, 8> table{{
+constexpr std::array<OutcomeRow, 9> table{{
     {RunEnd::Stopped, "LIMITE", Exit::StepLimit, stepLimit},
     {RunEnd::Finished, "FINITO", Exit::Finito, nothing},
     {RunEnd::EmptyState, "STATO VUOTO", Exit::StatoVuoto, emptyState},
@@ -79,6 +90,7 @@ constexpr std::array<OutcomeRow, 8> table{{
     {RunEnd::FailedLeft, "ERRORE", Exit::RunFailed, offTape},
     {RunEnd::FailedRight, "ERRORE", Exit::RunFailed, offTape},
     {RunEnd::TapeTooLong, "ERRORE", Exit::RunFailed, tapeTooLong},
+    {RunEnd::Loop, "CICLO", Exit::Loop, loop},
 }};
 
 constexpr bool inRunEndOrder()

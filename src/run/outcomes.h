@@ -19,6 +19,7 @@ enum class Exit : int {
     CaseWrong = 1,   // with --cases: at least one case wrong
     RunFailed = 2,   // the error box, or an empty table
     StepLimit = 3,   // --max-steps reached without an end
+    Loop = 4,        // the machine came back to where it was: it never stops ("CICLO")
     BadUsage = 64,   // EX_USAGE
     Unreadable = 66, // EX_NOINPUT
     CannotSave = 73, // EX_CANTCREAT: --save, --junit, or the run's own folder

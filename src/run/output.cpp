@@ -23,6 +23,10 @@ Report makeReport(const Form1 &form, const RunOutcome &result, const QString &bl
     report.state = form.Text6;
     report.head = QString::number(form.head());
     report.steps = result.steps;
+    if (result.end == RunEnd::Loop) {
+        report.loopStep = result.loopStep;
+        report.loopPeriod = result.loopPeriod;
+    }
     report.counter = plainNumber(parseNumber(form.Text7));
 
     grading::UsedTape used = grading::usedTape(form.tape, blank);
@@ -55,6 +59,10 @@ QString textLine(const Report &report)
         fields << QStringLiteral("nastro_tagliato=") + QString::number(tape.length);
     if (report.renamings)
         fields << QStringLiteral("rinominati=") + quoted(report.renamings->join(QStringLiteral("; ")));
+    if (report.outcome == RunEnd::Loop)
+        fields << QStringLiteral("ciclo_passo=") + QString::number(report.loopStep)
+               << QStringLiteral("ciclo_ripete=") + QString::number(report.loopStep - report.loopPeriod)
+               << QStringLiteral("ciclo_periodo=") + QString::number(report.loopPeriod);
     return fields.join(u' ');
 }
 
@@ -86,6 +94,10 @@ QString jsonLine(const Report &report)
             renamings << jsonString(renaming);
         fields << QStringLiteral("\"rinominati\":[") + renamings.join(u',') + u']';
     }
+    if (report.outcome == RunEnd::Loop)
+        fields << QStringLiteral("\"ciclo_passo\":") + QString::number(report.loopStep)
+               << QStringLiteral("\"ciclo_ripete\":") + QString::number(report.loopStep - report.loopPeriod)
+               << QStringLiteral("\"ciclo_periodo\":") + QString::number(report.loopPeriod);
     return u'{' + fields.join(u',') + u'}';
 }
 

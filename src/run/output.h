@@ -23,6 +23,8 @@ struct Report {
     QString state;                  // Text6
     QString head;                   // Text4(1), as plain decimal text
     qint64 steps = 0;               // steps executed
+    qint64 loopStep = 0;            // CICLO: after this step the machine was as
+    qint64 loopPeriod = 0;          // this many steps before
     QString counter;                // Text7 read as a number, as plain decimal text
     std::optional<int> first;       // leftmost cell that is not blank
     std::optional<int> last;        // rightmost cell that is not blank

@@ -530,19 +530,55 @@ private slots:
     {
         StartedForm m;
         bounceStart(m.form, 3);
-        m.ui.inputAnswers << QStringLiteral("5000");
+        // (The limit comes before step 1025, where the bounce is seen to
+        // repeat itself.)
+        m.ui.inputAnswers << QStringLiteral("1000");
         m.form.Limite_Click();
-        QCOMPARE(m.form.stepLimit, qint64(5000));
+        QCOMPARE(m.form.stepLimit, qint64(1000));
         runToEnd(m.form);
-        QCOMPARE(m.form.Text5, QStringLiteral("Limite di 5000 passi raggiunto"));
-        compareMachine(m.form, afterSteps(bounceStart, 3, 5000));
+        QCOMPARE(m.form.Text5, QStringLiteral("Limite di 1000 passi raggiunto"));
+        compareMachine(m.form, afterSteps(bounceStart, 3, 1000));
 
         m.ui.inputAnswers << QString();   // Annulla keeps it
         m.form.Limite_Click();
-        QCOMPARE(m.form.stepLimit, qint64(5000));
+        QCOMPARE(m.form.stepLimit, qint64(1000));
         m.ui.inputAnswers << QStringLiteral("0");
         m.form.Limite_Click();
         QCOMPARE(m.form.stepLimit, qint64(0));
+    }
+
+    // A machine that comes back to where it was: the run to the end and the
+    // run at speed stop right after the step that repeats, with the same
+    // words and the same steps, the press under way unfinished. Without the
+    // repetition (the 1 at 6000 gone) the same table runs off the tape.
+    void loopSeen_data()
+    {
+        QTest::addColumn<bool>("atSpeed");
+        QTest::newRow("run to the end") << false;
+        QTest::newRow("run at speed") << true;
+    }
+    void loopSeen()
+    {
+        QFETCH(bool, atSpeed);
+        StartedForm m;
+        bounceStart(m.form, 3);
+        if (atSpeed)
+            runAtSpeed(m.form);
+        else
+            runToEnd(m.form);
+        // Copies after steps 0, 1, 3, ..., 1023; the bounce has period 2.
+        QCOMPARE(m.form.Text5, QStringLiteral("CICLO: dal passo 1025 la macchina ripete il passo 1023 (periodo 2): "
+                                              "non si fermera' mai"));
+        QCOMPARE(m.form.Text5, Form1::loopText(1025, 2));
+        compareMachine(m.form, afterSteps(bounceStart, 3, 1025));
+        QCOMPARE(m.form.Text7, QStringLiteral("1023"));
+
+        StartedForm open;
+        bounceStart(open.form, 3);
+        open.form.tape.set(6000, QStringLiteral("0"));
+        runToEnd(open.form);
+        QCOMPARE(open.ui.messages.size(), 1);   // the error box at the end of the tape
+        QCOMPARE(open.form.Text5, QString());
     }
 
     // Ricomincia goes back to the machine before the first RUN since the

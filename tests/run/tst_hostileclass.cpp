@@ -324,7 +324,7 @@ private slots:
         environment.insert(QStringLiteral("TMPDIR"), folder_->filePath("tmp"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("/bin/bash"),
-                      {QStringLiteral("-c"), QStringLiteral("\"$ZELVO_RUN\" --trace m.pro | head -1 "
+                      {QStringLiteral("-c"), QStringLiteral("\"$ZELVO_RUN\" --trace --passo-passo m.pro | head -1 "
                                                             ">/dev/null; echo \"${PIPESTATUS[0]}\"")});
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), QStringLiteral("74"));

@@ -115,9 +115,20 @@ private slots:
         QTest::newRow("table of 8 characters: one line of 6 and its line break")
             << "1,0,0," << blocks << QStringList{} << 2
             << "esito=\"TABELLA VUOTA\" info=\"Tabella vuota\" stato=1 testina=5000 passi=0 contatore=0 inizio=5000 fine=5003 nastro=1001";
-        QTest::newRow("a machine that never stops")
-            << "1,0,0,o,1\r\nfine" << Cells{} << QStringList{"--max-steps", "1000", "--steps", "7"} << 3
+        QTest::newRow("a machine that never stops, step by step: the limit")
+            << "1,0,0,o,1\r\nfine" << Cells{} << QStringList{"--max-steps", "1000", "--steps", "7", "--passo-passo"} << 3
             << "esito=LIMITE info=\"\" stato=1 testina=5000 passi=1001 contatore=1001 inizio=- fine=- nastro=\"\"";
+        QTest::newRow("a machine that never stops: CICLO after its first step")
+            << "1,0,0,o,1\r\nfine" << Cells{} << QStringList{"--max-steps", "1000", "--steps", "7"} << 4
+            << "esito=CICLO info=\"CICLO: dal passo 1 la macchina ripete il passo 0 (periodo 1): non si fermera' mai\" "
+               "stato=1 testina=5000 passi=1 contatore=0 inizio=- fine=- nastro=\"\" ciclo_passo=1 ciclo_ripete=0 "
+               "ciclo_periodo=1";
+        QTest::newRow("a sweep between two walls: CICLO, the presses before it counted")
+            << "1,0,0,d,1\r\n1,x,x,s,2\r\n2,0,0,s,2\r\n2,x,x,d,1\r\nfine" << Cells{{4990, "x"}, {5010, "x"}}
+            << QStringList{"--steps", "3"} << 4
+            << "esito=CICLO info=\"CICLO: dal passo 103 la macchina ripete il passo 63 (periodo 40): non si fermera' mai\" "
+               "stato=2 testina=4997 passi=103 contatore=102 inizio=4990 fine=5010 nastro=x0000000000000000000x "
+               "ciclo_passo=103 ciclo_ripete=63 ciclo_periodo=40";
         QTest::newRow("empty state, several-character symbol, comma in S2")
             << ",0,1,d,\r\n,1,ab,stop\r\n,x,0,d,a,b\r\nfine" << Cells{{5003, "1"}, {5006, "x"}}
             << QStringList{"--state", ""} << 0
@@ -154,8 +165,11 @@ private slots:
                                   << QStringList{"ERRORE", "passo 1", "9985", "esce dal nastro"};
         QTest::newRow("no rule") << "1,0,0,d,2\r\nfine" << QStringList{}
                                  << QStringList{"STATO VUOTO", "stato 2", "simbolo 0", "passo 2"};
-        QTest::newRow("limit") << "1,0,0,o,1\r\nfine" << QStringList{"--max-steps", "50"}
+        QTest::newRow("limit") << "1,0,0,o,1\r\nfine" << QStringList{"--max-steps", "50", "--step-by-step"}
                                << QStringList{"limite di 50 passi"};
+        QTest::newRow("loop") << "1,0,1,d,2\r\n2,0,0,s,1\r\n1,1,0,d,2\r\nfine" << QStringList{}
+                              << QStringList{"CICLO", "dopo il passo 7", "com'era dopo il passo 3", "stato 2",
+                                             "cella 5001", "ripete gli stessi 4 passi", "non si fermera' mai"};
     }
 
     void failureMessagesTellWhy()
@@ -745,7 +759,7 @@ private slots:
         QProcess process;
         process.setWorkingDirectory(folder_->path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ZELVO_RUN_PATH), {"--max-steps", "1000000000000000", "m.pro"});
+        process.start(QStringLiteral(ZELVO_RUN_PATH), {"--max-steps", "1000000000000000", "--passo-passo", "m.pro"});
         QVERIFY(process.waitForStarted());
         // The machine never stops; once its table has been parsed the run is
         // inside its steps.
@@ -814,6 +828,32 @@ private slots:
         QCOMPARE(outcome.lines.value(3), "1 di 2 casi corretti");
     }
 
+    // A machine that comes back to where it was is graded CICLO at once, not
+    // after the whole step limit: a case may expect it; any other case
+    // fails with it, in the lines and in JUnit.
+    void gradingLoop()
+    {
+        // On 1 it stops; on 0 it bounces between the cell and its right
+        // neighbour for ever.
+        writeMachine(folder_->path(), QStringLiteral("m"), "1,1,1,stop\r\n1,0,0,d,2\r\n2,0,0,s,1\r\nfine", {}, 0);
+        writeCases(QStringLiteral("casi.txt"), "1\tFINITO\t1\n0\tCICLO\t*\n0\tFINITO\t*\n0\t*\t*\n");
+        const Outcome outcome = run(folder_->path(), {"--cases", "casi.txt", "--junit", "j.xml", "m.pro"});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.lines, (QStringList{
+                                    "macchina m.pro",
+                                    "ok riga 1: ingresso=1 esito=FINITO nastro=1",
+                                    "ok riga 2: ingresso=0 esito=CICLO nastro=\"\"",
+                                    "ERRATO riga 3: ingresso=0 atteso esito=FINITO nastro=*, ottenuto esito=CICLO nastro=\"\"",
+                                    "ERRATO riga 4: ingresso=0 atteso esito=* nastro=*, ottenuto esito=CICLO nastro=\"\"",
+                                    "2 di 4 casi corretti",
+                                }));
+        QFile junit(folder_->filePath(QStringLiteral("j.xml")));
+        QVERIFY(junit.open(QIODevice::ReadOnly));
+        const QByteArray xml = junit.readAll();
+        QVERIFY(xml.contains("failures=\"2\""));
+        QVERIFY(xml.contains("ottenuto esito=CICLO"));
+    }
+
     // A machine that cannot be read fails all its cases and the call says
     // so with the status of an unreadable file; the others are graded.
     void gradingUnreadableMachine()
@@ -839,7 +879,7 @@ private slots:
         QTest::newRow("blanks instead of tabs") << QByteArray("\n\n1001 FINITO 11\n")
                                                 << "casi.txt, riga 3: servono tre campi";
         QTest::newRow("unknown outcome") << QByteArray("1001\tfinito\t11\n")
-                                         << "casi.txt, riga 1: l'esito atteso e' FINITO, STATO VUOTO o *, non finito";
+                                         << "casi.txt, riga 1: l'esito atteso e' FINITO, STATO VUOTO, CICLO o *, non finito";
         QTest::newRow("no expected tape") << QByteArray("1001\tFINITO\t\n") << "casi.txt, riga 1: manca il nastro atteso";
         QTest::newRow("only comments") << QByteArray("# niente\n\n") << "nessun caso";
     }

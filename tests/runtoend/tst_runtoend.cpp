@@ -3,6 +3,7 @@
 #include "machinefixture.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zelvo;
@@ -23,6 +24,41 @@ int pressUntilEnd(StartedForm &m, int limit)
     return limit;
 }
 
+// The machine that ran to the end said "CICLO: dal passo t la macchina
+// ripete il passo s (periodo p)": the same machine, pressed one step at a
+// time from the start, never ends, is after s steps as after t steps, is
+// there as the run left it, and comes back to no earlier place sooner.
+void checkLoop(const Form1 &ran, const QString &rules, int head)
+{
+    static const QRegularExpression words(
+        QStringLiteral("^CICLO: dal passo (\\d+) la macchina ripete il passo (\\d+) \\(periodo (\\d+)\\): non si fermera' mai$"));
+    const QRegularExpressionMatch match = words.match(ran.Text5);
+    QVERIFY2(match.hasMatch(), qPrintable(ran.Text5));
+    const qint64 at = match.captured(1).toLongLong();
+    const qint64 repeated = match.captured(2).toLongLong();
+    QCOMPARE(match.captured(3).toLongLong(), at - repeated);
+    QVERIFY(repeated >= 0 && at > repeated);
+    QCOMPARE(ran.runToEnd.steps, at);
+
+    StartedForm pressed;
+    pressed.form.Text2 = rules;
+    pressed.form.HScroll2_Change(1);
+    placeHead(pressed.form, head);
+    const auto place = [](const Form1 &f) { return std::tuple(f.Text6, f.head(), f.tape.cells()); };
+    for (qint64 k = 0; k < repeated; ++k)
+        pressed.form.Command1_Click();
+    const auto then = place(pressed.form);
+    for (qint64 k = repeated; k < at; ++k) {
+        pressed.form.Command1_Click();
+        QVERIFY(pressed.form.Text5.isEmpty());
+        QCOMPARE(pressed.ui.messages.size(), 0);
+        if (k + 1 < at)
+            QVERIFY(place(pressed.form) != then);
+    }
+    QVERIFY(place(pressed.form) == then);
+    QVERIFY(place(pressed.form) == place(ran));
+}
+
 // Runs to the end in slices of the given length; returns the slices run.
 int runToEnd(Form1 &form, qint64 sliceNanoseconds)
 {
@@ -39,8 +75,13 @@ const QString spostablocco = table({
     "3,0,0,s,4", "3,1,1,stop", "4,0,0,d,1", "4,1,1,s,4", "fine",
 });
 
+// Counts in binary from the head rightwards, the lowest digit first, after
+// a mark "x": it never comes back to where it was, and leaves the tape only
+// after some 2^9980 numbers.
+const QString endless = table({"1,0,x,d,2", "2,0,1,s,3", "2,1,0,d,2", "3,0,0,s,3", "3,1,1,s,3", "3,x,x,d,2", "fine"});
+
 // Runs back and forth over two cells for ever, flipping them.
-const QString endless = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
+const QString flipping = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
 
 // A handler the core refuses while a run to the end goes on, and the
 // action it stands for.
@@ -173,6 +214,12 @@ private slots:
             if (slice == 20)
                 run.form.stopRunToEnd();
         }
+        if (run.form.Text5.startsWith(QLatin1String("CICLO"))) {
+            // A machine that never stops: its run ends where it repeats,
+            // inside a press; one step a press shows it is so.
+            checkLoop(run.form, table(lines), head);
+            return;
+        }
         const bool ended = !run.form.runToEnd.stopped;
         const qint64 presses = run.form.runToEnd.presses + (ended ? 1 : 0);
         QCOMPARE(pressUntilEnd(pressed, int(presses)), int(presses));
@@ -284,7 +331,8 @@ private slots:
         QFETCH(int, handler);
         const Refused &refused = refusedDuringRun[handler];
         StartedForm m;
-        m.form.Text2 = table({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "@,0,0,d,@", "fine"});
+        m.form.Text2 = table({"1,0,x,d,2", "2,0,1,s,3", "2,1,0,d,2", "3,0,0,s,3", "3,1,1,s,3", "3,x,x,d,2",
+                              "@,0,0,d,@", "fine"});
         m.form.Text1[3] = QStringLiteral("x");        // uncommitted typing
         m.form.Image7_Click();                         // a change to take back
         m.form.Text1[4] = QStringLiteral("y");

@@ -121,7 +121,8 @@ private slots:
     // scroll bar and EXIT stay usable. It stops after a whole press.
     void escStops()
     {
-        typeTable({"1,0,1,d,2", "1,1,0,d,2", "2,0,1,s,1", "2,1,0,s,1", "fine"});
+        // A binary counter: it never comes back to where it was.
+        typeTable({"1,0,x,d,2", "2,0,1,s,3", "2,1,0,d,2", "3,0,0,s,3", "3,1,1,s,3", "3,x,x,d,2", "fine"});
         QTest::mouseClick(control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);   // RESET
         auto *state = control<QPlainTextEdit>(QStringLiteral("Text6"));
         state->setFocus();
@@ -167,7 +168,7 @@ private slots:
     // closes the manual.
     void runKeysFromManual()
     {
-        typeTable({"1,0,0,d,2", "1,1,1,d,2", "2,0,0,s,1", "2,1,1,s,1", "fine"});
+        typeTable({"1,0,x,d,2", "2,0,1,s,3", "2,1,0,d,2", "3,0,0,s,3", "3,1,1,s,3", "3,x,x,d,2", "fine"});
         window_->form().Text6 = QStringLiteral("1");
         window_->form().Man_Click();
         window_->syncFromModel();

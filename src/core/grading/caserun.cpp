@@ -1,6 +1,7 @@
 #include "grading/caserun.h"
 
 #include "grading/fieldtext.h"
+#include "machine/loopwatch.h"
 
 #include <QDir>
 
@@ -33,19 +34,26 @@ CaseRun runCase(Form1 &form, const Case &c, qint64 presses, const RunOptions &op
     if (!stop) {
         run.result = form.runPresses(presses, options);
     } else {
-        // Slices of presses back to back run as the presses would at once.
+        // Slices of presses back to back run as the presses would at once,
+        // and watch for a loop as one run.
+        RunOptions sliced = options;
+        LoopWatch watch;
+        if (sliced.findLoops && !sliced.loopWatch)
+            sliced.loopWatch = &watch;
         for (qint64 left = presses; left > 0;) {
             if (stop->load(std::memory_order_relaxed)) {
                 run.interrupted = true;
                 return run;
             }
             const qint64 slice = std::min(left, slicePresses);
-            const RunOutcome part = form.runPresses(slice, options);
+            const RunOutcome part = form.runPresses(slice, sliced);
             run.result.end = part.end;
             run.result.steps += part.steps;
             run.result.presses += part.presses;
             run.result.headOffTape = part.headOffTape;
             run.result.breakpoint = part.breakpoint;
+            run.result.loopStep = part.loopStep;
+            run.result.loopPeriod = part.loopPeriod;
             left -= slice;
             if (part.end != RunEnd::Stopped || part.breakpoint != 0)
                 break;
@@ -76,7 +84,9 @@ CaseRun CaseRunner::run(const Case &c, const std::atomic_bool *stop)
 {
     Form1 form = start_;
     writeInput(form, settings_.blank, c.input);
-    return runCase(form, c, settings_.presses(), {}, settings_.blank, stop);
+    RunOptions options;
+    options.findLoops = true;   // a machine that never stops is named CICLO at once
+    return runCase(form, c, settings_.presses(), options, settings_.blank, stop);
 }
 
 } // namespace zelvo::grading

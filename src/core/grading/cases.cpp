@@ -22,6 +22,8 @@ QString caseWord(RunEnd end)
     case RunEnd::FailedRight:
     case RunEnd::TapeTooLong:
         return QStringLiteral("ERRORE");
+    case RunEnd::Loop:
+        return QStringLiteral("CICLO");
     }
     return QStringLiteral("ERRORE");
 }
@@ -29,7 +31,7 @@ QString caseWord(RunEnd end)
 namespace {
 
 // The outcomes a case may expect.
-constexpr RunEnd expectableEnds[] = {RunEnd::Finished, RunEnd::EmptyState};
+constexpr RunEnd expectableEnds[] = {RunEnd::Finished, RunEnd::EmptyState, RunEnd::Loop};
 
 } // namespace
 
@@ -77,7 +79,7 @@ CasesFile parseCases(const QString &text)
         const QString &outcome = fields[1];
         const std::optional<RunEnd> expected = expectable(outcome);
         if (!expected && outcome != anything)
-            return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO o *, non ") + quoted(outcome));
+            return bad(QStringLiteral("l'esito atteso e' FINITO, STATO VUOTO, CICLO o *, non ") + quoted(outcome));
         if (fields[2].isEmpty())
             return bad(QStringLiteral("manca il nastro atteso (\"\" per un nastro tutto bianco, * per "
                                       "qualsiasi nastro)"));

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "runtoend/runtoend.h"
 #include "base/numbers.h"
+#include "machine/loopwatch.h"
 #include "machine/stepper.h"
 
 #include <cmath>
@@ -28,6 +29,7 @@ enum class StepEnd {
     HeadOff,    // the head lay off the tape when the rules were searched
     WindowOff,  // a rule ran and its move took the window past an end of the tape
     Breakpoint, // a rule on a breakpoint line ran and the machine could go on
+    Loop,       // a rule ran and the machine is as it was after an earlier step
 };
 
 bool appliedRule(StepEnd end)
@@ -70,6 +72,9 @@ void endWith(RunOutcome &outcome, StepEnd end, qint64 head)
     switch (end) {
     case StepEnd::Went:
     case StepEnd::Breakpoint:
+        break;
+    case StepEnd::Loop:
+        outcome.end = RunEnd::Loop;
         break;
     case StepEnd::Finished:
         outcome.end = RunEnd::Finished;
@@ -140,6 +145,7 @@ public:
             && kept.cells.size() == std::size_t(Tape::cellCount)) {
             cells_ = std::move(kept.cells);
             extraTexts_ = std::move(kept.extraTexts);
+            numbersKept_ = true;
         } else {
             cells_.resize(Tape::cellCount);
             const std::vector<QString> &tape = form.tape.cells();
@@ -162,6 +168,8 @@ public:
         head_ = startHead_ = form.head();
         breaks_ = options.breakpoints.any();
         widen();
+        if (options.findLoops)
+            startWatch();
     }
 
     // Runs up to budget steps; returns how the last step ended.
@@ -170,6 +178,12 @@ public:
     void store();
     // The line of the rule the last step ran; 0 before any.
     int lastSlot() const { return lastSlot_; }
+    // After StepEnd::Loop: the step of the run that repeats and its period.
+    void noteLoop(RunOutcome &outcome) const
+    {
+        outcome.loopStep = runStep();
+        outcome.loopPeriod = runStep() - watch_->copyStep;
+    }
 
     // The machine as step() sees it.
     qint64 head() const { return head_; }
@@ -181,6 +195,8 @@ public:
         if (options_.trace)
             trace(at, head);
         state_ = table_.nextState(at);
+        if (watch_)
+            hash_ += quint64(qint64(action.write) - qint64(cells_[std::size_t(head)])) * keys_[head];
         cells_[std::size_t(head)] = action.write;
     }
     void move(int delta)
@@ -223,7 +239,12 @@ private:
     }
     void trace(quint32 at, qint64 head);
     void widen();
-    template <bool Clamp> void fastSteps(qint64 until);
+    template <bool Clamp, bool Watch> void fastSteps(qint64 until);
+    void fastSteps(qint64 until);
+    void startWatch();
+    void takeCopy();
+    bool sameAsCopy() const;
+    qint64 runStep() const { return watch_->runSteps + outcome_.steps; }
     void showWindowAt(qint64 head);
     void shiftPosition(qint64 delta)
     {
@@ -248,6 +269,14 @@ private:
     bool breaks_ = false;       // some rule lines are breakpoints
     bool moved_ = false;        // a move of this batch refreshed the window
     qint64 failedFrom_ = -1;    // the head before a move that took the window off the tape
+    bool numbersKept_ = false;  // the cells are the numbers the last batch left
+
+    // With findLoops: the watch (the run's, or this batch's own) and the
+    // tape's hash, relative to the tape this batch started with.
+    LoopWatch ownWatch_;
+    LoopWatch *watch_ = nullptr;
+    const quint64 *keys_ = nullptr;
+    quint64 hash_ = 0;
 
     // The table the fast loop runs on: one column per symbol when that stays
     // small, so that no symbol needs clamping to the last column; otherwise
@@ -317,7 +346,7 @@ void NumberMachine::trace(quint32 at, qint64 head)
 // number until or the first step that is anything else (no rule, a stop
 // rule, a move off the tape), which is left undone for step(). The head's
 // window lies on the tape on entry.
-template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
+template <bool Clamp, bool Watch> void NumberMachine::fastSteps(qint64 until)
 {
     quint16 *const cells = cells_.data();
     const CompiledTable::Action *const table = fastTable_;
@@ -336,19 +365,38 @@ template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
     const quint16 *const start = at;
     qint64 steps = outcome_.steps;
     std::ptrdiff_t moves = 0;
+    // With the watch: the hash, and the copy's head and state row; the loop
+    // leaves to run() the step after which all three agree.
+    quint64 hash = hash_;
+    const quint64 *const keys = keys_;
+    quint64 copyHash = 0;
+    const quint16 *copyAt = nullptr;
+    const CompiledTable::Action *copyRow = nullptr;
+    if constexpr (Watch) {
+        copyHash = watch_->hash;
+        copyAt = cells + watch_->head;
+        copyRow = table + std::size_t(std::min(watch_->state, table_.ruleStates())) * columns_;
+    }
     while (steps < until) {
         const quint32 symbol = *at;
         const CompiledTable::Action *const action = row + (Clamp ? std::min(symbol, lastColumn) : symbol);
         quint16 *const next = at + action->delta;
         if (action->kind != CompiledTable::Go || std::size_t(next - lowest) > span)
             break;
+        if constexpr (Watch)
+            hash += quint64(qint64(action->write) - qint64(symbol)) * keys[at - cells];
         *at = action->write;
         row = table + action->nextRow;
         moves |= next - at;
         last = action;
         at = next;
         ++steps;
+        if constexpr (Watch) {
+            if (hash == copyHash && at == copyAt && row == copyRow) [[unlikely]]
+                break;
+        }
     }
+    hash_ = hash;
     const qint64 head = head_ + (at - start);
     if (last) {
         // The state is the row the last rule went to; its number is the
@@ -366,18 +414,77 @@ template <bool Clamp> void NumberMachine::fastSteps(qint64 until)
         moved_ = true;
 }
 
+void NumberMachine::fastSteps(qint64 until)
+{
+    if (watch_)
+        clamp_ ? fastSteps<true, true>(until) : fastSteps<false, true>(until);
+    else
+        clamp_ ? fastSteps<true, false>(until) : fastSteps<false, false>(until);
+}
+
+// The watch of this batch: the run's, continued when this batch starts
+// where the last one ended (same tape numbers, table, state and head), or a
+// first copy of the machine as it is now.
+void NumberMachine::startWatch()
+{
+    watch_ = options_.loopWatch ? options_.loopWatch : &ownWatch_;
+    keys_ = tapeKeys().data();
+    LoopWatch &watch = *watch_;
+    const bool continues = watch.taken && numbersKept_ && watch.tapeRevision == form_.tape.revision()
+                           && watch.tableGeneration == table_.generation() && watch.endState == state_
+                           && watch.endHead == head_;
+    if (continues) {
+        watch.hash -= watch.endHash;
+        return;
+    }
+    watch.gap = 1;
+    takeCopy();
+}
+
+// The copy holds the cells that the steps up to the next copy can write:
+// each step writes under the head and moves it by one cell at most.
+void NumberMachine::takeCopy()
+{
+    LoopWatch &watch = *watch_;
+    watch.taken = true;
+    watch.copyStep = runStep();
+    watch.state = state_;
+    watch.head = head_;
+    watch.hash = hash_;
+    const qint64 reach = std::min<qint64>(watch.gap, Tape::cellCount);
+    watch.first = std::max<qint64>(Tape::firstCell, head_ - reach);
+    const qint64 last = std::min<qint64>(Tape::lastCell, head_ + reach);
+    watch.cells.assign(cells_.begin() + watch.first, cells_.begin() + last + 1);
+}
+
+bool NumberMachine::sameAsCopy() const
+{
+    const LoopWatch &watch = *watch_;
+    return hash_ == watch.hash && state_ == watch.state && head_ == watch.head
+           && std::equal(watch.cells.begin(), watch.cells.end(), cells_.begin() + watch.first);
+}
+
 StepEnd NumberMachine::run(qint64 budget)
 {
     constexpr qint64 chunk = qint64(1) << 22;
     while (outcome_.steps < budget) {
+        qint64 limit = budget;
+        if (watch_) {
+            // Brent's schedule: a new copy, twice as far from the next.
+            if (runStep() >= watch_->copyStep + watch_->gap) {
+                watch_->gap *= 2;
+                takeCopy();
+            }
+            limit = std::min(limit, watch_->copyStep + watch_->gap - watch_->runSteps);
+        }
         if (!options_.trace && windowOnTape(head_)) {
-            const qint64 until = std::min(budget, outcome_.steps + chunk);
-            if (clamp_)
-                fastSteps<true>(until);
-            else
-                fastSteps<false>(until);
+            const qint64 before = outcome_.steps;
+            const qint64 until = std::min(limit, outcome_.steps + chunk);
+            fastSteps(until);
             if (options_.progress)
                 options_.progress(outcome_.steps);
+            if (watch_ && outcome_.steps > before && sameAsCopy())
+                return StepEnd::Loop;
             if (outcome_.steps == until)
                 continue;
         }
@@ -388,6 +495,8 @@ StepEnd NumberMachine::run(qint64 budget)
             return end;
         if (breaks_ && options_.breakpoints.test(std::size_t(lastSlot_)))
             return StepEnd::Breakpoint;
+        if (watch_ && sameAsCopy())
+            return StepEnd::Loop;
     }
     return StepEnd::Went;
 }
@@ -436,6 +545,16 @@ void NumberMachine::store()
     kept_.extraTexts = std::move(extraTexts_);
     kept_.tapeRevision = form_.tape.revision();
     kept_.tableGeneration = table_.generation();
+
+    if (watch_) {
+        LoopWatch &watch = *watch_;
+        watch.runSteps += outcome_.steps;
+        watch.tapeRevision = kept_.tapeRevision;
+        watch.tableGeneration = kept_.tableGeneration;
+        watch.endState = state_;
+        watch.endHead = head_;
+        watch.endHash = hash_;
+    }
 }
 
 } // namespace
@@ -456,6 +575,9 @@ void Form1::showRunEnd(const RunOutcome &outcome)
         break;
     case RunEnd::EmptyTable:
         Text5 = QStringLiteral("Tabella vuota");
+        break;
+    case RunEnd::Loop:
+        Text5 = loopText(outcome.loopStep, outcome.loopPeriod);
         break;
     case RunEnd::BadTable:
         ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);
@@ -578,15 +700,18 @@ RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options)
         endWith(outcome, end, machine.head());
         if (end == StepEnd::Breakpoint)
             outcome.breakpoint = machine.lastSlot();
+        if (end == StepEnd::Loop)
+            machine.noteLoop(outcome);
         machine.store();
         markRules(machine.lastSlot());
         // Presses that ran all their steps. The step that ended the run lies
         // in a press left unfinished: it is step number `steps` counted from
-        // 0 when it applied no rule, `steps - 1` when it did.
+        // 0 when it applied no rule, `steps - 1` when it did (a step after
+        // which the machine repeats itself did).
         if (outcome.end == RunEnd::Stopped)
             outcome.presses = outcome.steps / perPress;
         else
-            outcome.presses = (appliedRule(end) ? outcome.steps - 1 : outcome.steps) / perPress;
+            outcome.presses = (appliedRule(end) || end == StepEnd::Loop ? outcome.steps - 1 : outcome.steps) / perPress;
         boundTape(outcome);
     }
     showRunEnd(outcome);
@@ -659,7 +784,9 @@ void Form1::Velocita_Click()
     history.begin(*this);
     ++runDepth_;
     noteRunStart();
-    runAtSpeed = RunAtSpeed{runAtSpeed.stepsPerSecond};
+    const int speed = runAtSpeed.stepsPerSecond;
+    runAtSpeed = RunAtSpeed{};
+    runAtSpeed.stepsPerSecond = speed;
     runAtSpeed.active = true;
     Velocita = speedStopCaption;
 }
@@ -696,6 +823,7 @@ bool Form1::runAtSpeedStep()
             }
             runAtSpeed.pressSteps = stepsPerRun;
         }
+        runAtSpeed.loops.start(Text6, head(), tape);
         BoxMachine machine(*this, compiled_, &stepLog);
         const StepEnd end = step(compiled_, machine);
         ++runAtSpeed.stepInPress;
@@ -721,6 +849,14 @@ bool Form1::runAtSpeedStep()
         markRules(machine.fired());
         if (!over && machine.fired() > 0 && breakpoints().contains(machine.fired())) {
             Text5 = breakpointText(machine.fired());
+            over = true;
+        }
+        if (!over && end == StepEnd::Went && runAtSpeed.loops.after(runAtSpeed.steps, Text6, head(), tape)) {
+            RunOutcome loop;
+            loop.end = RunEnd::Loop;
+            loop.loopStep = runAtSpeed.steps;
+            loop.loopPeriod = runAtSpeed.steps - runAtSpeed.loops.copyStep();
+            showRunEnd(loop);
             over = true;
         }
     } while (!over && runAtSpeed.stopAsked && runAtSpeed.stepInPress != 0);

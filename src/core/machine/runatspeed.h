@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machine/loopwatch.h"
+
 #include <QtGlobal>
 
 namespace zelvo {
@@ -16,6 +18,7 @@ struct RunAtSpeed {
     int stepInPress = 0;      // steps of the press under way done; 0: the next step begins a press
     int pressSteps = 0;       // steps of the press under way, stepsPerRun at its start
     qint64 steps = 0;         // steps of this run that applied a rule
+    TextLoopWatch loops;      // its watch for a return to an earlier configuration
 };
 
 } // namespace zelvo

@@ -8,6 +8,8 @@
 
 namespace zelvo {
 
+struct LoopWatch;
+
 // How a run of RUN presses ended.
 enum class RunEnd {
     Stopped,     // every press asked for ran all its steps
@@ -18,6 +20,7 @@ enum class RunEnd {
     FailedLeft,  // the head or the window went past cell 0: the error box
     FailedRight, // the head or the window went past cell 10000: the error box
     TapeTooLong, // the text on the tape went past Tape::textLimit: the error box with its reason
+    Loop,        // the machine came back to a configuration it was in: it never stops ("CICLO")
 };
 
 // What a run of one or more RUN presses did.
@@ -28,6 +31,12 @@ struct RunOutcome {
     bool headOffTape = false; // FailedLeft/FailedRight: the head itself lay off the tape when the
                               // rules were searched (otherwise a move took the window past the end)
     int breakpoint = 0;       // Stopped right after the rule of this line fired, a breakpoint; 0: not so
+    // Loop: after step loopStep the state, the head and every cell were as
+    // after step loopStep - loopPeriod, the fewest steps that repeat. Steps
+    // count from the start of the run (of the run to the end, when its
+    // batches share a LoopWatch).
+    qint64 loopStep = 0;
+    qint64 loopPeriod = 0;
 
     bool failed() const
     {
@@ -58,6 +67,13 @@ struct RunOptions {
     std::bitset<256> breakpoints;
     // At most this many steps; 0: no limit beyond the presses asked for.
     qint64 maxSteps = 0;
+    // Look for a return to an earlier configuration and end the run there
+    // (RunEnd::Loop). A run that ends otherwise ends exactly as without.
+    bool findLoops = false;
+    // With findLoops: the watch a run made of several batches shares, so
+    // that its copies fall on the same steps however it is cut. None: the
+    // batch watches on its own, from its first step.
+    LoopWatch *loopWatch = nullptr;
 };
 
 } // namespace zelvo

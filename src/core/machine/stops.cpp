@@ -31,6 +31,14 @@ QString Form1::breakpointText(int line)
     return QStringLiteral("Punto di interruzione: riga %1").arg(line);
 }
 
+QString Form1::loopText(qint64 step, qint64 period)
+{
+    return QStringLiteral("CICLO: dal passo %1 la macchina ripete il passo %2 (periodo %3): non si fermera' mai")
+        .arg(step)
+        .arg(step - period)
+        .arg(period);
+}
+
 QString Form1::stepLimitText(qint64 limit)
 {
     return QStringLiteral("Limite di %1 passi raggiunto").arg(limit);

@@ -54,8 +54,9 @@ void Form1::stopRunToEnd()
 // true while the run goes on. The run ends, as one change to the machine,
 // when a press ends early ("FINITO", "STATO VUOTO", "Tabella vuota", the
 // error box), right after a rule on a breakpoint line, at the step limit,
-// or after the press under way when a stop was asked. A stop at a
-// breakpoint or the limit leaves the press under way unfinished.
+// or after the press under way when a stop was asked, or when the machine
+// comes back to where it was ("CICLO"). A stop at a breakpoint, the limit or
+// a repetition leaves the press under way unfinished.
 bool Form1::runToEndSlice(qint64 nanoseconds)
 {
     if (!runToEnd.active)
@@ -66,6 +67,8 @@ bool Form1::runToEndSlice(qint64 nanoseconds)
     bool held = false;    // a breakpoint or the step limit stopped it
     RunOptions options;
     options.breakpoints = breakpoints().ruleLines();
+    options.findLoops = true;
+    options.loopWatch = &runToEnd.loops;
     while (!ended && !held && !runToEnd.stopAsked) {
         const qint64 batch = runToEnd.batch;
         const qint64 batchStart = clock.nsecsElapsed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machine/loopwatch.h"
+
 #include <QString>
 
 namespace zelvo {
@@ -13,6 +15,7 @@ struct RunToEnd {
     qint64 presses = 0;       // presses of this run that ran all their steps
     qint64 steps = 0;         // steps of this run that applied a rule
     bool stopped = false;     // the run ended by a stop, not by a press that ended early
+    LoopWatch loops;          // its watch for a return to an earlier configuration, across batches
 };
 
 // The information line after a run to the end that was stopped.
