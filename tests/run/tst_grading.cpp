@@ -83,6 +83,12 @@ private slots:
                                              << "FINITO" << "nastro diverso dal carattere 1: atteso \"\", ottenuto 1";
         QTest::newRow("empty input") << somma << "" << "STATO VUOTO" << "\"\"" << qint64(1000) << true
                                      << "STATO VUOTO" << "";
+        const QString bounce = QStringLiteral("1,0,0,d,2\r\n2,0,0,s,1\r\nfine\r\n");
+        QTest::newRow("loop expected") << bounce << "" << "CICLO" << "*" << qint64(1000) << true << "CICLO" << "";
+        QTest::newRow("loop where a stop is expected")
+            << bounce << "" << "FINITO" << "*" << qint64(1000) << false << "CICLO" << "esito CICLO invece di FINITO";
+        QTest::newRow("loop with any outcome") << bounce << "" << "*" << "*" << qint64(1000) << false << "CICLO"
+                                               << "esito CICLO invece di FINITO o STATO VUOTO";
     }
 
     // The window's runner and zelvo-run give the same verdict line, and it
