@@ -2,6 +2,7 @@
 #include "base/failure.h"
 #include "app/form1.h"
 #include "diagram/statediagram.h"
+#include "machine/endwords.h"
 #include "pictures/imagefile.h"
 
 namespace zelvo {
@@ -21,7 +22,7 @@ void Form1::Command6_Click()
         if (Text2.size() >= 9)
             n = ParseRuleTable();
         else
-            Text5 = QStringLiteral("Tabella vuota");
+            Text5 = endWord(RunEnd::EmptyTable);
         drawStateDiagram(Picture1, ruleTable, n, HScroll1);
     } catch (const Failure &) {
         ui().messageBox(errorPrompt, errorTitle, Ui::Buttons::Ok);

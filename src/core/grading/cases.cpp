@@ -1,6 +1,7 @@
 #include "grading/cases.h"
 
 #include "grading/fieldtext.h"
+#include "machine/endwords.h"
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ QString caseWord(RunEnd end)
     case RunEnd::Stopped:
         return QStringLiteral("limite di passi");
     case RunEnd::Finished:
-        return QStringLiteral("FINITO");
     case RunEnd::EmptyState:
-        return QStringLiteral("STATO VUOTO");
+    case RunEnd::Loop:
+        return endWord(end);
     case RunEnd::EmptyTable:
         return QStringLiteral("TABELLA VUOTA");
     case RunEnd::BadTable:
@@ -22,8 +23,6 @@ QString caseWord(RunEnd end)
     case RunEnd::FailedRight:
     case RunEnd::TapeTooLong:
         return QStringLiteral("ERRORE");
-    case RunEnd::Loop:
-        return QStringLiteral("CICLO");
     }
     return QStringLiteral("ERRORE");
 }

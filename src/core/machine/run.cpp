@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "runtoend/runtoend.h"
 #include "base/numbers.h"
+#include "machine/endwords.h"
 #include "machine/loopwatch.h"
 #include "machine/stepper.h"
 
@@ -568,13 +569,9 @@ void Form1::showRunEnd(const RunOutcome &outcome)
     case RunEnd::Stopped:
         break;
     case RunEnd::Finished:
-        Text5 = QStringLiteral("FINITO");
-        break;
     case RunEnd::EmptyState:
-        Text5 = QStringLiteral("STATO VUOTO");
-        break;
     case RunEnd::EmptyTable:
-        Text5 = QStringLiteral("Tabella vuota");
+        Text5 = endWord(outcome.end);
         break;
     case RunEnd::Loop:
         Text5 = loopText(outcome.loopStep, outcome.loopPeriod);

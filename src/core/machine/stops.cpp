@@ -1,6 +1,7 @@
 #include "app/actions.h"
 #include "app/form1.h"
 #include "base/numbers.h"
+#include "machine/endwords.h"
 
 #include <cmath>
 
@@ -33,10 +34,8 @@ QString Form1::breakpointText(int line)
 
 QString Form1::loopText(qint64 step, qint64 period)
 {
-    return QStringLiteral("CICLO: dal passo %1 la macchina ripete il passo %2 (periodo %3): non si fermera' mai")
-        .arg(step)
-        .arg(step - period)
-        .arg(period);
+    const QString said = QStringLiteral(": dal passo %1 la macchina ripete il passo %2 (periodo %3): non si fermera' mai");
+    return endWord(RunEnd::Loop) + said.arg(step).arg(step - period).arg(period);
 }
 
 QString Form1::stepLimitText(qint64 limit)

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "app/form1.h"
+#include "machine/endwords.h"
 #include "machine/stepper.h"
 #include "tape/tape.h"
 
@@ -236,7 +237,7 @@ QString runEndText(const RunPicture &picture)
 {
     switch (picture.status) {
     case RunPicture::Status::EmptyTable:
-        return QStringLiteral("Tabella vuota");
+        return endWord(RunEnd::EmptyTable);
     case RunPicture::Status::BadTable:
         return errorPrompt;
     case RunPicture::Status::Drawn:
@@ -244,9 +245,8 @@ QString runEndText(const RunPicture &picture)
     }
     switch (picture.end) {
     case RunEnd::Finished:
-        return QStringLiteral("FINITO");
     case RunEnd::EmptyState:
-        return QStringLiteral("STATO VUOTO");
+        return endWord(picture.end);
     case RunEnd::FailedLeft:
     case RunEnd::FailedRight:
         return QStringLiteral("La testina esce dal nastro");
