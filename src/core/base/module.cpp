@@ -8,6 +8,19 @@
 
 #include <mutex>
 
+// A module stays loaded to the end of the program, so its QLibrary is never
+// freed; the leak checker of the sanitizer builds is told so.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELVO_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZELVO_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef ZELVO_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zelvo {
 
 namespace {
@@ -64,6 +77,9 @@ void *moduleFunction(const char *module, const char *function, QString *problem)
             // is not loaded: a call must never end the program.
             library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
             if (library->load()) {
+#ifdef ZELVO_LEAK_CHECKER
+                __lsan_ignore_object(library);
+#endif
                 loaded.library = library;
                 break;
             }
