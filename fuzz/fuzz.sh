@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_journal fuzz_run_arguments fuzz_morphett fuzz_yaml fuzz_jff fuzz_bb)
+((${#targets[@]})) || targets=(fuzz_number fuzz_table fuzz_files fuzz_journal fuzz_run_arguments fuzz_morphett fuzz_yaml fuzz_jff fuzz_bb fuzz_cases)
 build=${ZELVO_FUZZ_BUILD:-$root/build-fuzz}
 
 if ! command -v clang++ >/dev/null; then

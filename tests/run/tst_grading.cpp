@@ -183,6 +183,10 @@ private slots:
         QTest::newRow("input starting with #") << "#10" << "*" << false;
         QTest::newRow("tab in the input") << "1\t0" << "*" << false;
         QTest::newRow("no tape") << "1" << "" << false;
+        // A file with CR LF ends, read by zelvo-run, can leave a carriage
+        // return at a tape's end; it is written back so that it stays.
+        QTest::newRow("tape ending in a carriage return") << "1" << "1\r" << true;
+        QTest::newRow("tape of carriage returns") << "1" << "\r\r" << true;
     }
     void writeAndRead()
     {

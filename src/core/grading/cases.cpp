@@ -97,7 +97,7 @@ QString caseProblem(const Case &c)
                               "(la riga sarebbe un commento)");
     if (c.tape.isEmpty())
         return QStringLiteral("manca il nastro atteso (\"\" per un nastro tutto bianco, * per qualsiasi nastro)");
-    if (breaks(c.tape) || c.tape.endsWith(u'\r'))
+    if (breaks(c.tape))
         return QStringLiteral("il nastro atteso contiene un tabulatore o un a capo");
     return {};
 }
@@ -112,7 +112,10 @@ QString casesText(const QList<Case> &cases, QString *why)
                 *why = QStringLiteral("caso ") + QString::number(i + 1) + QStringLiteral(": ") + problem;
             return {};
         }
-        text += c.input + u'\t' + (c.outcome ? caseWord(*c.outcome) : anything) + u'\t' + c.tape + u'\n';
+        text += c.input + u'\t' + (c.outcome ? caseWord(*c.outcome) : anything) + u'\t' + c.tape;
+        // A reader takes one carriage return off a line's end: a tape that
+        // ends in one gets another, which the reader takes off.
+        text += c.tape.endsWith(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
     }
     return text;
 }
