@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "base/failure.h"
+#include "base/headlessui.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,16 +25,6 @@
 using namespace zelvo;
 
 namespace {
-
-class QuietUi : public Ui {
-public:
-    Reply messageBox(const QString &, const QString &, Buttons) override { return Reply::Ok; }
-    QString inputBox(const QString &, const QString &, const QString &, int, int) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &) override { return {}; }
-    void doEvents() override {}
-    void quit() override {}
-};
 
 // A binary counter of `bits` cells between two marks B, the lowest bit at
 // 5000; `overflow` is the rule for a carry into the left mark.
@@ -62,7 +53,7 @@ struct Timed {
 // One run of a fresh machine, timed from the first press.
 template <class Set> Timed timedRun(Set set, bool findLoops, qint64 presses)
 {
-    QuietUi ui;
+    HeadlessUi ui;
     Form1 form(ui);
     set(form);
     RunOptions options;

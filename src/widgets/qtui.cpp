@@ -87,16 +87,25 @@ QString QtUi::saveFileName(const QString &filter, const QString &pattern)
 // chose, with that file's name in its name box.
 QString QtUi::fileName(bool save, const QString &filter, const QString &pattern)
 {
+    const QString last = lastFileName_ ? lastFileName_() : QString();
+    return singleFile(QStringLiteral("dlgCommonDialog"), save, nameFilter(filter, pattern), last, last);
+}
+
+// One file through a dialog that opens in the folder of `start` with
+// `selected` in its name box (nothing when `start` is empty).
+QString QtUi::singleFile(const QString &objectName, bool save, const QString &filterText, const QString &start,
+                         const QString &selected)
+{
     if (quitRequested_)
         return QString();
     QFileDialog dialog(parent_);
-    dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+    dialog.setObjectName(objectName);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(nameFilter(filter, pattern));
-    if (const QString last = lastFileName_ ? lastFileName_() : QString(); !last.isEmpty()) {
-        dialog.setDirectory(QFileInfo(last).absolutePath());
-        dialog.selectFile(last);
+    dialog.setNameFilter(filterText);
+    if (!start.isEmpty()) {
+        dialog.setDirectory(QFileInfo(start).absolutePath());
+        dialog.selectFile(selected);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -112,20 +121,8 @@ QString QtUi::chooseFile(bool save, const QStringList &filters, int *chosen)
 // proposed, in its folder.
 QString QtUi::fileBeside(bool save, const QString &filter, const QString &pattern, const QString &proposed)
 {
-    if (quitRequested_)
-        return QString();
-    QFileDialog dialog(parent_);
-    dialog.setObjectName(QStringLiteral("besideDialog"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(nameFilter(filter, pattern));
-    if (!proposed.isEmpty()) {
-        dialog.setDirectory(QFileInfo(proposed).absolutePath());
-        dialog.selectFile(QFileInfo(proposed).fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return singleFile(QStringLiteral("besideDialog"), save, nameFilter(filter, pattern), proposed,
+                      QFileInfo(proposed).fileName());
 }
 
 // The dialog of Importa… and Esporta…: one filter a kind of file, opening

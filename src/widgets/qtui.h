@@ -39,6 +39,8 @@ public:
 private:
     // Shows the open or the save dialog; the chosen full path or nothing.
     QString fileName(bool save, const QString &filter, const QString &pattern);
+    QString singleFile(const QString &objectName, bool save, const QString &filterText, const QString &start,
+                       const QString &selected);
     QString fileName(bool save, const QStringList &filters, int *chosen);
 
     QWidget *parent_ = nullptr;
