@@ -102,7 +102,7 @@ void MainWindow::showText(TextBinding &binding)
 // that says how to store it: RUN reads the tape, not the box.
 void MainWindow::showTypedCells()
 {
-    const std::bitset<Form1::cellBoxes> typed = typedNotStored(form_);
+    const std::bitset<Form1::cellBoxes> typed = typedNotStored(form_.tape, form_.position().left, form_.Text1);
     if (typed == typedShown_)
         return;
     static const QString storedTip = QStringLiteral("Elemento del nastro");

@@ -60,13 +60,13 @@ private slots:
             const int cell = head - 16 + k;
             form.Text1[std::size_t(k)] = Tape::isValid(cell) ? form.tape[cell] : QString();
         }
-        QVERIFY(typedNotStored(form).none());
+        QVERIFY(typedNotStored(form.tape, form.position().left, form.Text1).none());
         form.Text1[std::size_t(box)] = typed;
         std::bitset<33> expected;
         expected.set(std::size_t(box), marked);
-        QCOMPARE(typedNotStored(form), expected);
+        QCOMPARE(typedNotStored(form.tape, form.position().left, form.Text1), expected);
         form.Image7_Click();
-        QVERIFY(typedNotStored(form).none());
+        QVERIFY(typedNotStored(form.tape, form.position().left, form.Text1).none());
     }
 
     void refreshShowsCellsFromLeftEdge_data()

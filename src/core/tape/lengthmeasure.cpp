@@ -1,5 +1,5 @@
-#include "app/actions.h"
-#include "app/form1.h"
+#include "tape/lengthmeasure.h"
+
 #include "base/numbers.h"
 
 #include <algorithm>
@@ -20,25 +20,21 @@ qint16 toInt16(qint64 value)
 
 } // namespace
 
-// The length measure: the first press on a cell box records its cell and
-// shows "LEN = *"; the second records the other end and shows how many cells
-// the stretch spans, both ends included. The presses record absolute cell
-// numbers, so the window may move in between. Any mouse button counts, and
-// the box itself is left alone so that typing into it works as usual.
-void Form1::Text1_MouseDown(int index)
+// The presses record absolute cell numbers, so the window may move in
+// between.
+QString pressLengthCell(LengthMeasure &measure, qint64 cell)
 {
-    if (!allowed(*this, Action::MeasureLength))
-        return;
-    const qint16 cell = toInt16(position().left + index);
-    if (lenPhase == 1) {
-        lenFirstCell = cell;
-        lungo = QStringLiteral("LEN = *");
+    QString caption;
+    if (measure.phase == 1) {
+        measure.firstCell = toInt16(cell);
+        caption = QStringLiteral("LEN = *");
     } else {
-        lenSecondCell = cell;
-        const int length = std::abs(int(lenFirstCell) - int(lenSecondCell)) + 1;
-        lungo = QStringLiteral("LEN = ") + signedNumber(length);
+        measure.secondCell = toInt16(cell);
+        const int length = std::abs(int(measure.firstCell) - int(measure.secondCell)) + 1;
+        caption = QStringLiteral("LEN = ") + signedNumber(length);
     }
-    lenPhase = qint16(3 - lenPhase);
+    measure.phase = qint16(3 - measure.phase);
+    return caption;
 }
 
 } // namespace zelvo

@@ -1,18 +1,14 @@
 #include "tape/typedcells.h"
 
-#include "app/form1.h"
-
 namespace zelvo {
 
-std::bitset<33> typedNotStored(const Form1 &form)
+std::bitset<33> typedNotStored(const Tape &tape, qint64 left, const std::array<QString, 33> &boxes)
 {
-    static_assert(Form1::cellBoxes == 33);
     std::bitset<33> typed;
-    const qint64 left = form.position().left;
-    for (int box = 0; box < Form1::cellBoxes; ++box) {
-        const qint64 cell = left + box;
-        if (Tape::isValid(cell) && form.Text1[std::size_t(box)] != form.tape[cell])
-            typed.set(std::size_t(box));
+    for (std::size_t box = 0; box < boxes.size(); ++box) {
+        const qint64 cell = left + qint64(box);
+        if (Tape::isValid(cell) && boxes[box] != tape[cell])
+            typed.set(box);
     }
     return typed;
 }
