@@ -99,7 +99,7 @@ MainWindow::MainWindow(QWidget *parent)
     move(area.x() + pixels(form_.Left), area.y() + pixels(form_.Top));
     // The splash tag hangs on the window from the start, not only from the
     // first tick on.
-    hangSplashTag(form_);
+    hangSplashTag(form_.Form3, form_.Left, form_.Top);
     syncFromModel();
 
     setUpRunDriver();

@@ -1,8 +1,6 @@
-#include "app/form1.h"
-#include "base/numbers.h"
 #include "status/statusstrip.h"
 
-#include <QLocale>
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +11,46 @@ namespace {
 
 constexpr int tagLeftOffset = 1190;   // the splash tag hangs this far left of the main window
 constexpr int tagTopOffset = 200;     // and this far below its top edge
-constexpr qint16 lastTick = 63;       // animationTick runs 1..63
+constexpr qint16 lastTick = 63;       // the phase runs 1..63
 constexpr Colour lampConnected{155, 0, 0};
 constexpr Colour lampDisconnected{0, 0, 155};
 
-// Time of use as hours, minutes and seconds, each with a sign position:
-// " 0: 1: 5".
+} // namespace
+
+void hangSplashTag(AuxWindow &tag, int mainLeft, int mainTop)
+{
+    tag.Left = mainLeft - tagLeftOffset;
+    tag.Top = mainTop + tagTopOffset;
+}
+
+std::array<Colour, 2> headLamps(qint16 tick)
+{
+    // x runs 0.1 .. 6.3 radians.
+    const double x = double(float(tick)) / 10.0;
+    const int a = int(std::floor(127.0 * std::sin(x) + 127.0));
+    const int b = int(std::floor(256.0 - (127.0 * std::cos(x) + 127.0)));
+    return {Colour{a, b, 0}, Colour{b, a, 0}};
+}
+
+qint16 nextTick(qint16 tick)
+{
+    ++tick;
+    return tick > lastTick ? qint16(1) : tick;
+}
+
+void stepChaser(qint16 tick, qint16 &index, std::span<Colour> squares)
+{
+    if (tick % 3 != 1)
+        return;
+    std::fill(squares.begin(), squares.end(), colours::black);
+    const qint64 count = qint64(squares.size());
+    if (index >= 0 && index < count)
+        squares[std::size_t(index)] = colours::red;
+    ++index;
+    if (index > count - 1)
+        index = 0;
+}
+
 QString timeOfUse(qint64 elapsedMilliseconds)
 {
     // Rounded once to whole seconds (a half to the even neighbour), so the
@@ -29,14 +61,6 @@ QString timeOfUse(qint64 elapsedMilliseconds)
     const qint64 minutes = seconds / 60 % 60;
     return signedNumber(double(hours)) + u':' + signedNumber(double(minutes)) + u':'
         + signedNumber(double(seconds % 60));
-}
-
-} // namespace
-
-void hangSplashTag(Form1 &form)
-{
-    form.Form3.Left = form.Left - tagLeftOffset;
-    form.Form3.Top = form.Top + tagTopOffset;
 }
 
 QString clockFormat(const QLocale &locale)
@@ -61,47 +85,14 @@ QString clockFormat(const QLocale &locale)
     return result.trimmed();
 }
 
-// The status strip's 100 ms tick: the splash tag, the lamps beside the head,
-// the chaser column, the time of use, the clock, the date and the
-// connection lamp, in this order. It touches none of the machine's boxes.
-void Form1::Timer1_Timer()
+Colour connectionLamp(bool connected)
 {
-    hangSplashTag(*this);
+    return connected ? lampConnected : lampDisconnected;
+}
 
-    // Lamp colours from the phase on entry: x runs 0.1 .. 6.3 radians.
-    const double x = double(float(animationTick)) / 10.0;
-    const int a = int(std::floor(127.0 * std::sin(x) + 127.0));
-    const int b = int(std::floor(256.0 - (127.0 * std::cos(x) + 127.0)));
-    Shape3[0] = Colour{a, b, 0};
-    Shape3[1] = Colour{b, a, 0};
-
-    ++animationTick;
-    if (animationTick > lastTick)
-        animationTick = 1;
-
-    // Every third tick the red square moves one place down the column.
-    if (animationTick % 3 == 1) {
-        Shape4.fill(colours::black);
-        if (chaserIndex >= 0 && chaserIndex < chaserSquares)
-            Shape4[std::size_t(chaserIndex)] = colours::red;
-        ++chaserIndex;
-        if (chaserIndex > chaserSquares - 1)
-            chaserIndex = 0;
-    }
-
-    // Time of use, from the moment of start-up. It is measured as elapsed
-    // time, not as a difference of two times of day, so it keeps growing
-    // past midnight.
-    const QDateTime now = environment_.now ? environment_.now() : QDateTime::currentDateTime();
-    Label4 = timeOfUse(startMoment.msecsTo(now));
-
-    const QLocale locale = QLocale::system();
-    Label5 = locale.toString(now.time(), clockFormat(locale));
-    Label6 = locale.toString(now.date(), QLocale::ShortFormat);
-
-    const bool connected = environment_.connectionProbe && environment_.connectionProbe();
-    Label7 = connected ? lampConnected : lampDisconnected;
-    Label8 = connected ? QStringLiteral("Connesso") : QStringLiteral("Non connesso");
+QString connectionText(bool connected)
+{
+    return connected ? QStringLiteral("Connesso") : QStringLiteral("Non connesso");
 }
 
 } // namespace zelvo
