@@ -2,7 +2,7 @@
 // and over would run it, and reports where it ended.
 
 #include "app/form1.h"
-#include "formats/importexport.h"
+#include "app/handlers/importexport.h"
 #include "files/safefile.h"
 #include "base/headlessui.h"
 #include "grading.h"

@@ -9,7 +9,7 @@
 #include "formats/formats.h"
 #include "formats/translation.h"
 #include "files/safefile.h"
-#include "formats/importexport.h"
+#include "app/handlers/importexport.h"
 #include "hostilemachines.h"
 
 #include <yaml-cpp/yaml.h>

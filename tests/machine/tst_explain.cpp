@@ -1,7 +1,7 @@
 // What the window shows of a run: the rule marks, the step log, the stops
 // at breakpoints and at the step limit, the run at speed and Ricomincia.
 #include "base/numbers.h"
-#include "formats/importexport.h"
+#include "app/handlers/importexport.h"
 #include "machinefixture.h"
 
 #include <QFile>

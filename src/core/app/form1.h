@@ -200,7 +200,7 @@ public:
     bool runToEndSlice(qint64 nanoseconds); // presses for about that long; false once the run is over
     void Annulla_Click();            // undo the last change to the machine
     void Ripeti_Click();             // do again the last change undone
-    void Importa_Click();            // a machine of another simulator (formats/importexport.h)
+    void Importa_Click();            // a machine of another simulator (app/handlers/importexport.h)
     void Esporta_Click();            // the machine written for another simulator
 
     // ---- What the machine does: marks, stops, steps, Ricomincia ---------------

@@ -1,15 +1,18 @@
 #pragma once
 
-// Importa… and Esporta… of the Macchina menu: a machine of another
-// simulator into the main window, and the window's machine out to one.
+// Importa… and Esporta… of the Macchina menu, on values: the file read, the
+// place of the input, the machine written, the dialog's filters and
+// questions. The window's side (app/handlers/importexport.h) puts an import
+// into the boxes and takes the machine out of them.
 
 #include "formats/formats.h"
 
 #include <QString>
 
-namespace zelvo {
+#include <optional>
+#include <vector>
 
-class Form1;
+namespace zelvo {
 
 // What an import did.
 struct ImportOutcome {
@@ -24,23 +27,24 @@ struct ExportOutcome {
     QString path;              // the file written
     QString reason;            // why it could not be written; empty when it was
     formats::Export exported;  // the file's text, or why the machine cannot be written
+    QString report;            // the information line: what was written, or why not
     bool ok() const { return reason.isEmpty() && exported.ok(); }
 };
 
-// The machine of the file at path, read as format, arrives as LOAD makes a
-// pair arrive: the rule table, the tape (filled with the format's blank,
-// the input placed with its head cell under the head), state "1", the
-// file's name in the name box, and the report in the information line. The
-// head moves to cell 5000 only when the input does not fit around it.
-// Nothing changes when the file cannot be read or translated; the
-// information line says why. Annulla takes an import back.
-ImportOutcome importMachine(Form1 &form, formats::Format format, const QString &path,
-                            formats::ImportOptions options = {});
+// The bytes of the file at path, or the reason it cannot be read. Only a
+// regular file is read, and the open never waits: a named pipe or a device
+// under the chosen name is refused at once, by what it is. The name goes to
+// the system as its bytes, so a name that is no UTF-8 opens too.
+QByteArray readMachineFile(const QString &path, QString &reason);
 
-// The same for a machine given as its bytes (the busy-beaver notation
-// written on zelvo-run's command line), name standing for the file's name.
-ImportOutcome importText(Form1 &form, formats::Format format, const QString &name, const QByteArray &bytes,
-                         formats::ImportOptions options = {});
+// The file's name of a path, as the reports say it.
+QString importedName(const QString &path);
+
+// The cell the head of an import's input goes under: head when the input
+// fits on the tape around it, else cell 5000, or none when it fits around
+// neither. The head stays within lowestHead .. highestHead, where the tape
+// window around it lies on the tape.
+std::optional<qint64> importHead(const formats::Import &import, qint64 head, qint64 lowestHead, qint64 highestHead);
 
 // A Morphett file's states with rules, when it has no rules for state 0
 // (nor for every state, "*"), where Morphett's simulator starts: the states
@@ -54,23 +58,23 @@ QString stateList(const QStringList &states);
 // head Ricomincia goes back to) or as it is now.
 enum class ExportFrom { Now, Start };
 
-// The window's machine (the table, the state as the start, the tape with
-// the window committed as SAVE commits it) written to path in format. The
-// information line says what was written, or why not.
-ExportOutcome exportMachine(Form1 &form, formats::Format format, const QString &path,
-                            ExportFrom from = ExportFrom::Now);
+// The machine as the writers read it: the table, the state, the cells from
+// cell 0 on with the head, and the name of the file it came from.
+formats::ExportSource exportSource(const QString &table, const QString &state, const std::vector<QString> &cells,
+                                   qint64 head, const QString &origin);
 
-// The machine as the writers read it, the window committed first.
-formats::ExportSource exportSource(Form1 &form, ExportFrom from = ExportFrom::Now);
-
-// Importa… and Esporta…: the file dialog with one filter a format, then the
-// functions above. A cancelled dialog changes nothing.
-void importClick(Form1 &form);
-void exportClick(Form1 &form);
+// source written to path in format; the report says what was written, or
+// why not.
+ExportOutcome writeExport(formats::Format format, const formats::ExportSource &source, const QString &path);
 
 // The format a file's name suggests by the suffixes of the table of
 // formats (anything else Morphett's text).
 formats::Format formatOfPath(const QString &path);
+
+// The format of a chosen file: its name's ending when one of formats has
+// it, otherwise the one whose filter was selected in the dialog.
+formats::Format chosenFormat(const QString &path, int filter,
+                             const std::vector<const formats::FormatDescriptor *> &formats);
 
 // The dialog's filters, one a format that can be read (written), in the
 // order of the table of formats.

@@ -1,6 +1,6 @@
 #include "app/actions.h"
-#include "base/failure.h"
 #include "app/form1.h"
+#include "base/failure.h"
 #include "diagram/statediagram.h"
 #include "machine/endwords.h"
 #include "pictures/imagefile.h"
