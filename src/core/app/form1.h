@@ -51,8 +51,9 @@ struct Environment {
 // The main window: every box's text, every caption, colour and visibility
 // that the program changes, and the window's own fields. Each user action is
 // one member function; the window widgets only show this state and forward
-// the user's typing and clicks. Line breaks inside texts are CR LF.
-class Form1 {
+// the user's typing and clicks. Line breaks inside texts are CR LF. The
+// undo history watches it as a WatchedMachine.
+class Form1 : public WatchedMachine {
 public:
     Form1(Ui &ui, Environment environment = Environment::system());
 
@@ -129,13 +130,13 @@ public:
 
     // ---- The machine as one value ----------------------------------------------
     Machine machine() const;         // the tape, the boxes around it, the program, the steps per press
-    MachineBoxes machineBoxes() const; // the boxes around the tape alone
+    MachineBoxes machineBoxes() const override; // the boxes around the tape alone
     // Puts a machine back through the window's own writers: the position
     // through setPosition, the cell boxes through the refresh and then those
     // that differ from their cells. The overload with `which` writes only the
     // cells, slots and program parts it names (the boxes always).
     void setMachine(const Machine &machine);
-    void setMachine(const Machine &machine, const MachineDifference &which);
+    void setMachine(const Machine &machine, const MachineDifference &which) override;
 
     // ---- Start-up and exit ----------------------------------------------------
     void Form_Load();
@@ -204,9 +205,9 @@ public:
     void Esporta_Click();            // the machine written for another simulator
 
     // ---- What the machine does: marks, stops, steps, Ricomincia ---------------
-    RuleMarks ruleMarks() const;     // the rule that fired last and the next; none once the table,
+    RuleMarks ruleMarks() const override; // the rule that fired last and the next; none once the table,
                                      // the state, the head or its cell changed since the last step
-    void setRuleMarks(RuleMarks marks); // the marks for the machine as it stands now (a step,
+    void setRuleMarks(RuleMarks marks) override; // the marks for the machine as it stands now (a step,
                                      // Annulla and Ripeti); they hold until it changes
     Breakpoints &breakpoints();      // the breakpoint lines, moved along the edits of the table
     bool toggleBreakpoint(int line); // F9 or a click beside the table; true when the line has one now
@@ -270,6 +271,12 @@ public:
 
     Ui &ui() { return ui_; }
     Environment &environment() { return environment_; }
+
+    // ---- What the undo history watches (history/machinehistory.h) -------------
+    Parts watchedParts() const override { return {tape, ruleTable, ruleTotal, Text2, Text3, Text6}; }
+    Tape &watchedTape() override { return tape; }
+    StepLog &watchedStepLog() override { return stepLog; }
+    MachineHistory &watchingHistory() override { return history; }
 
 private:
     bool showWindow();               // cells to boxes up to the first cell off the tape; false there

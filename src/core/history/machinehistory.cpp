@@ -1,7 +1,5 @@
 #include "history/machinehistory.h"
 
-#include "app/form1.h"
-
 #include <algorithm>
 
 namespace zelvo {
@@ -235,26 +233,27 @@ std::vector<int> MachineHistory::changedSlots(const RuleTable &rules) const
 
 // From here on the tape's log and the table's count of rewrites name what
 // is written after this look.
-void MachineHistory::lookedAt(Form1 &form)
+void MachineHistory::lookedAt(WatchedMachine &form)
 {
-    form.tape.clearWriteLog();
-    seenRewrites_ = form.ruleTable.rewrites;
+    form.watchedTape().clearWriteLog();
+    seenRewrites_ = form.watchedParts().rules.rewrites;
     compareAll_ = false;
 }
 
 // Cells and slots changed since the history last looked (SAVE stores the
 // boxes, CALCOLA parses) belong to no change: the machine seen takes them
 // over, and so do the boxes, the table and the file name as they stand.
-void MachineHistory::syncSeen(Form1 &form)
+void MachineHistory::syncSeen(WatchedMachine &form)
 {
-    for (int cell : changedCells(form.tape))
-        seen_.tape[std::size_t(cell)] = form.tape.cells()[std::size_t(cell)];
-    for (int slot : changedSlots(form.ruleTable))
-        seen_.rules.setSlot(slot, form.ruleTable.slot(slot));
+    const WatchedMachine::Parts parts = form.watchedParts();
+    for (int cell : changedCells(parts.tape))
+        seen_.tape[std::size_t(cell)] = parts.tape.cells()[std::size_t(cell)];
+    for (int slot : changedSlots(parts.rules))
+        seen_.rules.setSlot(slot, parts.rules.slot(slot));
     lookedAt(form);
-    seen_.ruleTotal = form.ruleTotal;
-    seen_.table = form.Text2;
-    seen_.fileName = form.Text3;
+    seen_.ruleTotal = parts.ruleTotal;
+    seen_.table = parts.table;
+    seen_.fileName = parts.fileName;
     seen_.boxes = form.machineBoxes();
     seenMarks_ = form.ruleMarks();
 }
@@ -274,12 +273,12 @@ void MachineHistory::setRecording(bool on)
     compareAll_ = true;
 }
 
-void MachineHistory::begin(Form1 &form)
+void MachineHistory::begin(WatchedMachine &form)
 {
     if (depth_++ > 0 || !recording_)
         return;
     syncSeen(form);
-    form.stepLog.hold();
+    form.watchedStepLog().hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->marksBefore = seenMarks_;
@@ -288,11 +287,12 @@ void MachineHistory::begin(Form1 &form)
     open_->nameBefore = seen_.fileName;
 }
 
-bool MachineHistory::typingPending(const Form1 &form) const
+bool MachineHistory::typingPending(const WatchedMachine &form) const
 {
     if (depth_ > 0)
         return false;
-    if (form.Text2 != seen_.table || form.Text6 != seen_.boxes.state)
+    const WatchedMachine::Parts parts = form.watchedParts();
+    if (parts.table != seen_.table || parts.state != seen_.boxes.state)
         return true;
     return form.machineBoxes().cellBoxes != seen_.boxes.cellBoxes;
 }
@@ -301,7 +301,7 @@ bool MachineHistory::typingPending(const Form1 &form) const
 // looked and is no change (SAVE's stored cells and name, CALCOLA's parse and
 // its cleared information line) is taken over first, as at the start of any
 // change, so that undoing the typing does not undo that too.
-bool MachineHistory::recordTyping(Form1 &form)
+bool MachineHistory::recordTyping(WatchedMachine &form)
 {
     if (!typingPending(form))
         return false;
@@ -315,7 +315,7 @@ bool MachineHistory::recordTyping(Form1 &form)
     seen_.boxes.state = state;
     seen_.boxes.cellBoxes = std::move(cellBoxes);
     ++depth_;
-    form.stepLog.hold();
+    form.watchedStepLog().hold();
     open_ = std::make_shared<Record>();
     open_->before = seen_.boxes;
     open_->marksBefore = marks;
@@ -326,18 +326,19 @@ bool MachineHistory::recordTyping(Form1 &form)
     return true;
 }
 
-void MachineHistory::end(Form1 &form)
+void MachineHistory::end(WatchedMachine &form)
 {
     if (depth_ == 0 || --depth_ > 0 || !recording_)
         return;
     const std::shared_ptr<Record> record = std::move(open_);
-    record->steps = form.stepLog.release();
-    const std::vector<QString> &tape = form.tape.cells();
+    record->steps = form.watchedStepLog().release();
+    const WatchedMachine::Parts parts = form.watchedParts();
+    const std::vector<QString> &tape = parts.tape.cells();
 
     // The cells written, as a list while they are few; a change that wrote
     // many keeps the tape whole on either side, run by run, when that is
     // smaller.
-    const std::vector<int> written = changedCells(form.tape);
+    const std::vector<int> written = changedCells(parts.tape);
     bool keepWhole = false;
     TapeImage before;
     TapeImage after;
@@ -359,18 +360,18 @@ void MachineHistory::end(Form1 &form)
     for (int cell : written)
         seen_.tape[std::size_t(cell)] = tape[std::size_t(cell)];
 
-    for (int slot : changedSlots(form.ruleTable)) {
-        const RuleSlot now = form.ruleTable.slot(slot);
+    for (int slot : changedSlots(parts.rules)) {
+        const RuleSlot now = parts.rules.slot(slot);
         record->changedSlots.push_back({slot, seen_.rules.slot(slot), now});
         seen_.rules.setSlot(slot, now);
     }
     record->changedSlots.shrink_to_fit();
     lookedAt(form);
-    record->totalAfter = seen_.ruleTotal = form.ruleTotal;
+    record->totalAfter = seen_.ruleTotal = parts.ruleTotal;
     record->after = seen_.boxes = form.machineBoxes();
     record->marksAfter = seenMarks_ = form.ruleMarks();
-    seen_.table = form.Text2;
-    seen_.fileName = form.Text3;
+    seen_.table = parts.table;
+    seen_.fileName = parts.fileName;
     if (seen_.table != record->tableBefore || seen_.fileName != record->nameBefore) {
         record->tableChanged = true;
         record->tableAfter = seen_.table;
@@ -396,21 +397,21 @@ void MachineHistory::end(Form1 &form)
 // that side, and goes back into the window through its own writers. The
 // rule marks of that side come back with it: the machine stands again
 // where they were shown.
-void MachineHistory::replay(Form1 &form, const Record &record, bool forward)
+void MachineHistory::replay(WatchedMachine &form, const Record &record, bool forward)
 {
     syncSeen(form);
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
     if (forward)
-        form.stepLog.redo(record.steps);
+        form.watchedStepLog().redo(record.steps);
     else
-        form.stepLog.undo(record.steps);
+        form.watchedStepLog().undo(record.steps);
     form.setRuleMarks(forward ? record.marksAfter : record.marksBefore);
     seenMarks_ = form.ruleMarks();
     lookedAt(form);
 }
 
-bool MachineHistory::undo(Form1 &form)
+bool MachineHistory::undo(WatchedMachine &form)
 {
     if (!canUndo())
         return false;
@@ -421,7 +422,7 @@ bool MachineHistory::undo(Form1 &form)
     return true;
 }
 
-bool MachineHistory::redo(Form1 &form)
+bool MachineHistory::redo(WatchedMachine &form)
 {
     if (!canRedo())
         return false;
@@ -452,14 +453,14 @@ void MachineHistory::trim()
     }
 }
 
-MachineChange::MachineChange(Form1 &form) : form_(form)
+MachineChange::MachineChange(WatchedMachine &form) : form_(form)
 {
-    form_.history.begin(form_);
+    form_.watchingHistory().begin(form_);
 }
 
 MachineChange::~MachineChange()
 {
-    form_.history.end(form_);
+    form_.watchingHistory().end(form_);
 }
 
 } // namespace zelvo

@@ -2,6 +2,7 @@
 
 #include "machine/machine.h"
 #include "machine/rulemarks.h"
+#include "machine/steplog.h"
 
 #include <QString>
 
@@ -12,7 +13,36 @@
 
 namespace zelvo {
 
-class Form1;
+class MachineHistory;
+
+// The machine the history watches and puts back; the window's model
+// (Form1) is one. The history reads the parts where they live, holds and
+// releases the "Passi" log around each change, and puts a machine back
+// through the machine's own writers.
+class WatchedMachine {
+public:
+    // The parts the history compares with the machine it last saw.
+    struct Parts {
+        const Tape &tape;
+        const RuleTable &rules;
+        int ruleTotal;             // rules read by the last parse
+        const QString &table;      // the rule table's text
+        const QString &fileName;   // the name box
+        const QString &state;      // the state box
+    };
+    virtual Parts watchedParts() const = 0;
+    virtual Tape &watchedTape() = 0;          // its write log starts again where the history looks
+    virtual StepLog &watchedStepLog() = 0;    // held while a change is under way
+    virtual MachineHistory &watchingHistory() = 0;
+    virtual MachineBoxes machineBoxes() const = 0;
+    virtual RuleMarks ruleMarks() const = 0;
+    // Puts machine back, writing only the cells, slots and parts which names.
+    virtual void setMachine(const Machine &machine, const MachineDifference &which) = 0;
+    virtual void setRuleMarks(RuleMarks marks) = 0;
+
+protected:
+    ~WatchedMachine() = default;
+};
 
 // The changes made to the machine (RUN, a run to the end, EDIT, ERASE, LOAD,
 // RESET, the save image and the four arrows), for Annulla and Ripeti.
@@ -26,7 +56,7 @@ class Form1;
 // the file name. The steps per press are a setting, not part of a change.
 //
 // Undo puts back the machine as it was when the change began, redo as it
-// was when the change ended, through Form1::setMachine, and with it the
+// was when the change ended, through WatchedMachine::setMachine, and with it the
 // rule marks (the rule that fired and the next) shown then. The history keeps
 // the machine as it last saw it (a Machine that shares its texts with the
 // live one), and after each change compares with it only the cells the
@@ -45,16 +75,16 @@ public:
     // A change begins and ends. A change begun inside another (a RUN
     // handled while a RUN yields) is part of the outer one. A change that
     // altered nothing leaves no record and keeps what could be redone.
-    void begin(Form1 &form);
-    void end(Form1 &form);
+    void begin(WatchedMachine &form);
+    void end(WatchedMachine &form);
     bool changing() const { return depth_ > 0; }
 
     // Typing into the rule table, the state box or the cell boxes since the
     // history last looked is no change until Annulla or Ripeti asks: then
     // it becomes one of its own, so that Annulla takes it back first and
     // Ripeti gives it back, and no typed character is lost by either.
-    bool typingPending(const Form1 &form) const;
-    bool recordTyping(Form1 &form);   // true when typing was recorded
+    bool typingPending(const WatchedMachine &form) const;
+    bool recordTyping(WatchedMachine &form);   // true when typing was recorded
 
     // A history that does not record (zelvo-run, which has no Annulla)
     // keeps no records and no copy of the machine; changes still nest.
@@ -63,8 +93,8 @@ public:
 
     bool canUndo() const { return depth_ == 0 && !done_.empty(); }
     bool canRedo() const { return depth_ == 0 && !undone_.empty(); }
-    bool undo(Form1 &form);   // false when there is nothing to undo or a change is under way
-    bool redo(Form1 &form);
+    bool undo(WatchedMachine &form);   // false when there is nothing to undo or a change is under way
+    bool redo(WatchedMachine &form);
 
     std::size_t undoCount() const { return done_.size(); }
     std::size_t redoCount() const { return undone_.size(); }
@@ -79,9 +109,9 @@ public:
 private:
     std::vector<int> changedCells(const Tape &tape) const;
     std::vector<int> changedSlots(const RuleTable &rules) const;
-    void lookedAt(Form1 &form);
-    void syncSeen(Form1 &form);
-    void replay(Form1 &form, const Record &record, bool forward);
+    void lookedAt(WatchedMachine &form);
+    void syncSeen(WatchedMachine &form);
+    void replay(WatchedMachine &form, const Record &record, bool forward);
     void trim();
 
     int depth_ = 0;                        // changes begun and not yet ended
@@ -105,13 +135,13 @@ private:
 // Opens a change for the length of a handler.
 class MachineChange {
 public:
-    explicit MachineChange(Form1 &form);
+    explicit MachineChange(WatchedMachine &form);
     ~MachineChange();
     MachineChange(const MachineChange &) = delete;
     MachineChange &operator=(const MachineChange &) = delete;
 
 private:
-    Form1 &form_;
+    WatchedMachine &form_;
 };
 
 } // namespace zelvo

@@ -21,4 +21,10 @@ struct RunToEnd {
 // The information line after a run to the end that was stopped.
 QString stoppedMessage(qint64 steps);
 
+// The presses of the next batch, after a batch of `batch` presses took
+// batchNanoseconds of a slice of sliceNanoseconds: twice as many while a
+// batch takes less than three quarters of the slice, half as many once it
+// takes more than two slices.
+qint64 nextBatch(qint64 batch, qint64 batchNanoseconds, qint64 sliceNanoseconds);
+
 } // namespace zelvo

@@ -1,6 +1,6 @@
 #include "app/actions.h"
 #include "app/form1.h"
-#include "base/numbers.h"
+#include "history/machinehistory.h"
 
 namespace zelvo {
 
