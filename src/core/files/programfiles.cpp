@@ -1,36 +1,17 @@
-#include "base/failure.h"
-#include "app/actions.h"
-#include "app/form1.h"
+#include "files/programfiles.h"
+
 #include "files/ansitext.h"
 #include "files/pairlock.h"
 #include "files/pairreplacement.h"
 #include "files/safefile.h"
-#include "grading/casebatch.h"
-
-#include <QFileInfo>
-
-#include <optional>
 
 namespace zelvo {
 
-// A machine on disk is a pair of files with one base name: the program
-// (".pro", the rule table followed by one CR LF) and the tape (".nas", 50
-// lines of 200 cells each, cells 1..10000, every line ended by CR LF). Both
-// are Windows-1252 text, so a pair moves freely between Linux and Windows.
-
 namespace {
 
-const QString dialogFilter = QStringLiteral("File programma (*.pro) ");
-const QString dialogPattern = QStringLiteral("*.pro");
 const QString programSuffix = QStringLiteral(".pro");
 const QString tapeSuffix = QStringLiteral(".nas");
 const QString crLf = QStringLiteral("\r\n");
-
-const QString loadFailed = QStringLiteral("File non trovato");
-const QString loadRefused = QStringLiteral("File non valido");
-const QString saveFailed = QStringLiteral("Salvataggio non riuscito");
-const QString notStorable = QStringLiteral("Carattere non salvabile");
-const QString saveTooLarge = QStringLiteral("File troppo grande per LOAD: non salvato");
 
 constexpr int tapeLines = 50;
 constexpr int cellsPerLine = 200;
@@ -39,30 +20,6 @@ constexpr int cellsPerLine = 200;
 // wrong choice in the dialog cannot freeze the window.
 constexpr qint64 programLimit = 1 << 20;  // 1 MiB
 constexpr qint64 tapeLimit = 4 << 20;     // 4 MiB
-
-// The name shown in Text3: what follows the last separator (":", "\" or
-// "/") found at or before the fourth character from the end, so that a
-// short name without extension shows its folder too ("C:\lavori\ab" shows
-// "lavori\ab"). A path with no such separator is shown whole.
-QString nameBoxText(const QString &path)
-{
-    for (qsizetype i = path.size() - 5; i >= 0; --i) {
-        const QChar c = path.at(i);
-        if (c == u':' || c == u'\\' || c == u'/')
-            return path.mid(i + 1);
-    }
-    return path;
-}
-
-// The tape file beside a program file: the ".pro" at the end of the name
-// becomes ".nas", in the same folder. A name without that ending has no
-// tape file.
-std::optional<QString> tapeFileName(const QString &programPath)
-{
-    if (!programPath.endsWith(programSuffix, Qt::CaseSensitive))
-        return std::nullopt;
-    return programPath.chopped(programSuffix.size()) + tapeSuffix;
-}
 
 // The tape file that LOAD reads: the one beside the program; when there is
 // none and the path holds an earlier ".pro" (a program in a folder such as
@@ -112,94 +69,53 @@ ReadFile readMachineFile(const QString &path, qint64 limit)
     return result;
 }
 
-FileSystem &fileSystemOf(Environment &environment)
-{
-    if (!environment.fileSystem)
-        environment.fileSystem = FileSystem::system();
-    return *environment.fileSystem;
-}
-
 } // namespace
 
-// LOAD: the program into Text2, the tape file into cells 1..10000, state
-// "1", and the window refreshed where it stands. Whatever went right before
-// a failure stays; the information line tells a failure: "File non valido"
-// for a program file that is there but is no machine file, "File non
-// trovato" for anything else.
-void Form1::Command4_Click()
+QString nameBoxText(const QString &path)
 {
-    if (!allowed(*this, Action::Load))
-        return;
-    const MachineChange change(*this);
-    const QString path = ui().openFileName(dialogFilter, dialogPattern);
-    if (path.isEmpty())
-        return;
-    openMachine(path);
+    for (qsizetype i = path.size() - 5; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == u':' || c == u'\\' || c == u'/')
+            return path.mid(i + 1);
+    }
+    return path;
 }
 
-// What LOAD does once the dialog has given a path; also the machine that
-// the program is started with.
-LoadOutcome Form1::openMachine(const QString &path)
+QString programPathFor(const QString &chosen)
 {
-    const LoadOutcome outcome = loadMachine(path);
-    using F = LoadOutcome::Failure;
-    switch (outcome.failure) {
-    case F::None:
-        break;
-    case F::ProgramNotValid:
-    case F::InterruptedSave:
-        Text5 = loadRefused;
-        break;
-    case F::ProgramNotFound:
-    case F::NoTapeName:
-    case F::TapeNotFound:
-    case F::TapeNotValid:
-    case F::TapeTooShort:
-    case F::WindowOffTape:
-        Text5 = loadFailed;
-        break;
-    }
-    // The machine's cases file beside it (somma.casi beside somma.pro)
-    // takes the Prove window's place; the run of the cases before it ends.
-    if (outcome.programLoaded) {
-        if (const QString cases = casesFileFor(path); QFileInfo(cases).isFile()) {
-            prove.batch.reset();
-            openCases(cases);
-        }
-    }
-    return outcome;
+    return chosen.endsWith(programSuffix, Qt::CaseSensitive) ? chosen : chosen + programSuffix;
 }
 
-LoadOutcome Form1::loadMachine(const QString &path)
+std::optional<QString> tapeFileName(const QString &programPath)
+{
+    if (!programPath.endsWith(programSuffix, Qt::CaseSensitive))
+        return std::nullopt;
+    return programPath.chopped(programSuffix.size()) + tapeSuffix;
+}
+
+PairContents readPair(const QString &path, FileSystem &fileSystem)
 {
     using F = LoadOutcome::Failure;
-    LoadOutcome outcome;
+    PairContents contents;
+    LoadOutcome &outcome = contents.outcome;
     outcome.programPath = path;
-    dlgFileName = path;
-    Text3 = nameBoxText(path);
-    Text5.clear();
-    Text6 = QStringLiteral("1");
-    stepLog.restart();   // the machine starts again: a new "Passi" log
 
-    // The pair is read under its lock, so that a save of it elsewhere never
-    // shows half done; a save of it that was cut short is completed or
-    // undone first, so the pair reads as wholly old or wholly new. A folder
-    // where the lock cannot be made (read-only, not the user's) is read all
-    // the same: nothing saves there.
+    // A folder where the lock cannot be made (read-only, not the user's)
+    // is read all the same: nothing saves there.
     std::optional<PairLock> lock;
     if (const std::optional<QString> beside = tapeFileName(path)) {
         lock.emplace(path);
         bool busy = false;
         if (!lock->acquire(PairLock::saveWait, &outcome.file, &outcome.reason, &busy) && busy) {
             outcome.failure = F::InterruptedSave;
-            return outcome;
+            return contents;
         }
         outcome.file.clear();
         outcome.reason.clear();
-        PairReplacement pair(fileSystemOf(environment()), path, *beside);
+        PairReplacement pair(fileSystem, path, *beside);
         if (!pair.recover(false, &outcome.file, &outcome.reason)) {
             outcome.failure = F::InterruptedSave;
-            return outcome;
+            return contents;
         }
     }
 
@@ -208,19 +124,16 @@ LoadOutcome Form1::loadMachine(const QString &path)
         outcome.failure = program.problem == ReadFile::Problem::NotValid ? F::ProgramNotValid : F::ProgramNotFound;
         outcome.file = path;
         outcome.reason = program.reason;
-        return outcome;
+        return contents;
     }
-    QString table;
     for (const QString &line : splitLines(program.text))
-        table += line + crLf;
-    Text2 = table;
-    savedTable = Text2;
+        contents.table += line + crLf;
     outcome.programLoaded = true;
 
     const std::optional<QString> tapePath = tapeFileToRead(path);
     if (!tapePath) {
         outcome.failure = F::NoTapeName;
-        return outcome;
+        return contents;
     }
     outcome.tapePath = *tapePath;
     const ReadFile tapeFile = readMachineFile(*tapePath, tapeLimit);
@@ -228,7 +141,7 @@ LoadOutcome Form1::loadMachine(const QString &path)
         outcome.failure = tapeFile.problem == ReadFile::Problem::NotValid ? F::TapeNotValid : F::TapeNotFound;
         outcome.file = *tapePath;
         outcome.reason = tapeFile.reason;
-        return outcome;
+        return contents;
     }
 
     // Each line is one field, read whole: commas, quotes and leading
@@ -236,80 +149,29 @@ LoadOutcome Form1::loadMachine(const QString &path)
     // becomes cell j of the line's stretch; past its end the cells become
     // empty; characters after the 200th are not used.
     const QStringList lines = splitLines(tapeFile.text);
-    int cell = 1;
     for (int n = 0; n < tapeLines; ++n) {
         if (n >= lines.size()) {
-            // The cells of the lines read are on the tape: the window shows
-            // them, or its old boxes, committed next, would write over them.
             outcome.failure = F::TapeTooShort;
             outcome.file = *tapePath;
-            if (n > 0) {
-                try {
-                    RefreshTapeWindow();
-                } catch (const zelvo::Failure &) {
-                }
-            }
-            return outcome;
+            return contents;
         }
         const QString &line = lines.at(n);
-        for (int j = 0; j < cellsPerLine; ++j, ++cell)
-            tape.set(cell, j < line.size() ? QString(line.at(j)) : QString());
+        for (int j = 0; j < cellsPerLine; ++j)
+            contents.cells.push_back(j < line.size() ? QString(line.at(j)) : QString());
         outcome.tapeLinesLoaded = n + 1;
     }
-
-    try {
-        RefreshTapeWindow();
-    } catch (const zelvo::Failure &) {
-        outcome.failure = F::WindowOffTape;
-    }
-    return outcome;
+    return contents;
 }
 
-// SAVE: the pair under the chosen name. A failure is told in the
-// information line; a successful save leaves it alone.
-void Form1::Command5_Click()
-{
-    if (!allowed(*this, Action::Save))
-        return;
-    const QString chosen = ui().saveFileName(dialogFilter, dialogPattern);
-    if (chosen.isEmpty())
-        return;
-    const SaveOutcome outcome = saveMachine(chosen);
-    switch (outcome.failure) {
-    case SaveOutcome::Failure::None:
-        break;
-    case SaveOutcome::Failure::NotStorable:
-        Text5 = notStorable;
-        break;
-    case SaveOutcome::Failure::WriteFailed:
-        Text5 = saveFailed;
-        break;
-    case SaveOutcome::Failure::TooLarge:
-        Text5 = saveTooLarge;
-        break;
-    }
-}
-
-// ".pro" is added to a name without it so that the two files always go
-// together. The window is committed first so that typed cells are saved
-// too. Both files are encoded before anything is written, and the pair is
-// replaced as one step: a failure keeps the old pair.
-SaveOutcome Form1::saveMachine(const QString &chosen)
+SaveOutcome writePair(const QString &programPath, const QString &table, const Tape &tape, FileSystem &fileSystem)
 {
     SaveOutcome outcome;
-    outcome.programPath =
-        chosen.endsWith(programSuffix, Qt::CaseSensitive) ? chosen : chosen + programSuffix;
+    outcome.programPath = programPath;
     outcome.tapePath = *tapeFileName(outcome.programPath);
-    dlgFileName = outcome.programPath;
-    Text3 = nameBoxText(outcome.programPath);
-
-    // Only the boxes whose cells lie on the tape: after a failed RUN the
-    // window may reach past its end.
-    CommitTapeWindow();
 
     // A pair that LOAD would refuse as too large is not written: the old
     // pair stays, and the outcome says which file would be too large.
-    const qint64 programSize = qint64(Text2.size()) + crLf.size();
+    const qint64 programSize = qint64(table.size()) + crLf.size();
     const qint64 tapeSize = qint64(tape.textLength() - tape[0].size()) + tapeLines * crLf.size();
     if (programSize > programLimit || tapeSize > tapeLimit) {
         const bool program = programSize > programLimit;
@@ -321,7 +183,7 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
         return outcome;
     }
 
-    const QString programText = Text2 + crLf;
+    const QString programText = table + crLf;
     QString tapeText;
     int cell = 1;
     for (int n = 0; n < tapeLines; ++n) {
@@ -341,7 +203,7 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
         outcome.failure = SaveOutcome::Failure::WriteFailed;
         return outcome;
     }
-    PairReplacement pair(fileSystemOf(environment()), outcome.programPath, outcome.tapePath);
+    PairReplacement pair(fileSystem, outcome.programPath, outcome.tapePath);
     if (!pair.recover(true, &outcome.file, &outcome.reason)) {
         outcome.failure = SaveOutcome::Failure::WriteFailed;
         return outcome;
@@ -359,8 +221,6 @@ SaveOutcome Form1::saveMachine(const QString &chosen)
 
     if (!pair.replace(*programBytes, *tapeBytes, &outcome.file, &outcome.reason))
         outcome.failure = SaveOutcome::Failure::WriteFailed;
-    else
-        savedTable = Text2;
     return outcome;
 }
 
