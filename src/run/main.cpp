@@ -6,7 +6,7 @@
 #include "files/safefile.h"
 #include "base/headlessui.h"
 #include "grading.h"
-#include "grading/caserun.h"
+#include "app/caserun.h"
 #include "machine/runoutcome.h"
 #include "options.h"
 #include "outcomes.h"

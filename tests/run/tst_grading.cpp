@@ -2,7 +2,7 @@
 // (grading::CaseRunner) get the verdicts zelvo-run --cases gives for the
 // same machine and the same cases file.
 
-#include "grading/caserun.h"
+#include "app/caserun.h"
 #include "grading/cases.h"
 #include "fakeui.h"
 

@@ -2,10 +2,8 @@
 
 namespace zelvo::grading {
 
-CaseBatch::CaseBatch(const QString &table, const CaseSettings &settings, const Environment &environment,
-                     QList<Case> cases, std::function<void()> news)
-    : total_(cases.size()), news_(std::move(news)),
-      thread_(&CaseBatch::run, this, table, settings, environment, std::move(cases))
+CaseBatch::CaseBatch(Machines machines, QList<Case> cases, std::function<void()> news)
+    : total_(cases.size()), news_(std::move(news)), thread_(&CaseBatch::run, this, std::move(machines), std::move(cases))
 {
 }
 
@@ -28,16 +26,16 @@ QString CaseBatch::failure() const
     return failure_;
 }
 
-void CaseBatch::run(QString table, CaseSettings settings, Environment environment, QList<Case> cases)
+void CaseBatch::run(Machines machines, QList<Case> cases)
 {
     {
-        CaseRunner runner(table, settings, std::move(environment));
-        if (!runner.isValid()) {
+        const std::unique_ptr<CaseMachine> runner = machines();
+        if (!runner->isValid()) {
             const std::lock_guard lock(mutex_);
             failure_ = QStringLiteral("impossibile creare la cartella di lavoro dei casi");
         } else {
             for (const Case &c : cases) {
-                const CaseRun ran = runner.run(c, &stop_);
+                const CaseRun ran = runner->run(c, &stop_);
                 if (ran.interrupted)
                     break;
                 {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,11 +16,13 @@ namespace zelvo::grading {
 
 class CaseBatch {
 public:
-    // Starts running cases on the table at once. news is called on the
-    // batch's thread after each case and once at the end; it must only
-    // post a wake-up to the thread that reads the batch.
-    CaseBatch(const QString &table, const CaseSettings &settings, const Environment &environment,
-              QList<Case> cases, std::function<void()> news = {});
+    // What makes the machine the cases run on, called on the batch's thread.
+    using Machines = std::function<std::unique_ptr<CaseMachine>()>;
+
+    // Starts running cases at once, on a machine that machines makes. news
+    // is called on the batch's thread after each case and once at the end;
+    // it must only post a wake-up to the thread that reads the batch.
+    CaseBatch(Machines machines, QList<Case> cases, std::function<void()> news = {});
     // Stops the run and waits for its thread.
     ~CaseBatch();
     CaseBatch(const CaseBatch &) = delete;
@@ -37,7 +40,7 @@ public:
     QString failure() const;
 
 private:
-    void run(QString table, CaseSettings settings, Environment environment, QList<Case> cases);
+    void run(Machines machines, QList<Case> cases);
 
     qsizetype total_;
     std::function<void()> news_;

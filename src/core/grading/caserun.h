@@ -1,12 +1,11 @@
-// Running a machine on the cases: the start a case's run begins from and
-// the run itself, the same for zelvo-run --cases and the Prove window.
+// Running a machine on the cases: the start a case's run begins from, how
+// the cases run and what a run gave, the same for zelvo-run --cases and
+// the Prove window. The machine that runs them is the window's model
+// (app/caserun.h).
 #pragma once
 
-#include "app/form1.h"
-#include "base/headlessui.h"
 #include "grading/cases.h"
-
-#include <QTemporaryDir>
+#include "machine/runoutcome.h"
 
 #include <atomic>
 
@@ -28,9 +27,6 @@ struct CaseSettings {
     qint64 presses() const { return maxSteps <= 0 ? 0 : (maxSteps - 1) / stepsPerPress + 1; }
 };
 
-// The input on the tape: ERASE with the blank, then EDIT with the input.
-void writeInput(Form1 &form, const QString &blank, const QString &input);
-
 // What running one case did.
 struct CaseRun {
     RunOutcome result;
@@ -38,31 +34,15 @@ struct CaseRun {
     bool interrupted = false;  // stop was set before the run ended: judged says nothing
 };
 
-// Runs form, its input written, for presses and judges where it ended. With
-// stop, the run goes in slices of presses and ends early once stop is set.
-CaseRun runCase(Form1 &form, const Case &c, qint64 presses, const RunOptions &options, const QString &blank,
-                const std::atomic_bool *stop = nullptr);
-
-// The cases of one rule table, run on machines of their own: what the Prove
-// window runs off the window's thread. It owns its scratch folder and a Ui
-// that shows nothing.
-class CaseRunner {
+// A machine that runs the cases of one rule table, each from the start
+// above: what a batch of cases runs on its thread.
+class CaseMachine {
 public:
-    // environment's scratch folder is replaced by a folder of the runner's.
-    CaseRunner(const QString &table, const CaseSettings &settings, Environment environment);
-    CaseRunner(const CaseRunner &) = delete;
-    CaseRunner &operator=(const CaseRunner &) = delete;
-
-    bool isValid() const { return folder_.isValid(); } // its scratch folder was made
-    CaseRun run(const Case &c, const std::atomic_bool *stop = nullptr);
-
-private:
-    static Environment withFolder(Environment environment, const QString &folder);
-
-    CaseSettings settings_;
-    QTemporaryDir folder_;
-    HeadlessUi ui_;
-    Form1 start_;
+    virtual ~CaseMachine() = default;
+    virtual bool isValid() const = 0;   // it can run cases (its scratch folder was made)
+    // Runs the case and judges where it ended. With stop, the run goes in
+    // slices of presses and ends early once stop is set.
+    virtual CaseRun run(const Case &c, const std::atomic_bool *stop = nullptr) = 0;
 };
 
 } // namespace zelvo::grading

@@ -16,6 +16,12 @@ namespace grading {
 class CaseBatch;
 }
 
+// What opening or saving a cases file did.
+struct CasesOutcome {
+    bool ok = false;
+    QString message;  // what the Prove window says about it
+};
+
 class Prove {
 public:
     // A case and what its last run gave: no result until it runs again
@@ -43,16 +49,28 @@ public:
 
     // "N di M casi corretti" of the rows that have a result.
     QString summary() const;
+
+    // The list edited: a case added at the end, changed (its last verdict
+    // goes; a case changed to itself keeps it), removed. False for a row
+    // that is not there.
+    void addCase(const grading::Case &c);
+    bool setCase(int row, const grading::Case &c);
+    bool removeCase(int row);
+
+    // The cases of the file at path replace the list; the cases written to
+    // path. The message says what was done, or why not.
+    CasesOutcome openCases(const QString &path);
+    CasesOutcome saveCases(const QString &path);
+
+    // The cases to run, their last verdicts gone, and the line while they run.
+    QList<grading::Case> startRun();
+    // The results the batch has ready into the rows; false once the run is
+    // over (the batch gone and the summary, or why it stopped, said).
+    bool collect();
 };
 
 // The cases file that goes with a program file: somma.casi beside somma.pro.
 QString casesFileFor(const QString &programPath);
-
-// What opening or saving a cases file did.
-struct CasesOutcome {
-    bool ok = false;
-    QString message;  // what the Prove window says about it
-};
 
 // What putting a case on the tape did.
 struct PutCaseOutcome {

@@ -1,4 +1,4 @@
-#include "grading/caserun.h"
+#include "app/caserun.h"
 
 #include "grading/fieldtext.h"
 #include "machine/loopwatch.h"
@@ -87,6 +87,14 @@ CaseRun CaseRunner::run(const Case &c, const std::atomic_bool *stop)
     RunOptions options;
     options.findLoops = true;   // a machine that never stops is named CICLO at once
     return runCase(form, c, settings_.presses(), options, settings_.blank, stop);
+}
+
+std::function<std::unique_ptr<CaseMachine>()> caseRunners(const QString &table, const CaseSettings &settings,
+                                                         const Environment &environment)
+{
+    return [table, settings, environment]() -> std::unique_ptr<CaseMachine> {
+        return std::make_unique<CaseRunner>(table, settings, environment);
+    };
 }
 
 } // namespace zelvo::grading
