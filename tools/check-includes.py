@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """The include graph between the core's folders (src/core/*/).
 
-Prints each folder's includes of other folders, then checks that base/
-includes no other folder of the core and, with --no-cycles, that the graph
-between folders has no cycle (each is printed). Exits 1 when a check fails.
+Prints each folder's includes of other folders, then checks that the
+includes point down: base/ (the ground) includes no other folder of the
+core, and no subsystem includes app/ (Form1 and its handlers, the roof)
+but the few still on their way out, listed below and printed as known
+exceptions. With --no-cycles it also checks that the graph between folders
+has no cycle (each is printed). Exits 1 when a check fails. The suite runs
+it as the test core/includes.
 
     tools/check-includes.py [--no-cycles] [--dot]
 """
@@ -14,11 +18,19 @@ import sys
 core = pathlib.Path(__file__).resolve().parent.parent / "src" / "core"
 include = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/[^"]+"', re.M)
 
+# The roof, and the folders that still include it: their code calls Form1
+# directly and is being rewritten on values. Remove a folder from the list
+# once it no longer includes app/; never add one.
+roof = "app"
+still_under_roof = {"machine", "pictures"}
+
 edges = {}
-for path in sorted(core.glob("*/*")):
+for path in sorted(core.rglob("*")):
     if path.suffix not in (".h", ".cpp"):
         continue
-    folder = path.parent.name
+    folder = path.relative_to(core).parts[0]
+    if folder == path.name:
+        continue
     for target in include.findall(path.read_text(encoding="utf-8", errors="replace")):
         if target != folder and (core / target).is_dir():
             edges.setdefault(folder, {}).setdefault(target, []).append(path.name)
@@ -40,6 +52,20 @@ if edges.get("base"):
     failed = True
     for target, files in sorted(edges["base"].items()):
         print(f"base/ includes {target}/ in {', '.join(sorted(set(files)))}", file=sys.stderr)
+
+for folder, targets in sorted(edges.items()):
+    if folder == roof or roof not in targets:
+        continue
+    files = ", ".join(sorted(set(targets[roof])))
+    if folder in still_under_roof:
+        print(f"known exception: {folder}/ includes {roof}/ in {files}")
+    else:
+        failed = True
+        print(f"{folder}/ includes {roof}/ in {files}: a subsystem offers functions over values "
+              f"and the handlers in {roof}/ call them", file=sys.stderr)
+for folder in sorted(still_under_roof):
+    if roof not in edges.get(folder, {}):
+        print(f"{folder}/ no longer includes {roof}/: take it off the list of exceptions")
 
 # Cycles: every strongly connected group of more than one folder (Tarjan).
 index, low, stack, on_stack, groups = {}, {}, [], set(), []
