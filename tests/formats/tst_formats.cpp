@@ -682,6 +682,42 @@ private slots:
         QVERIFY(!window.form.history.canUndo());
     }
 
+    // Where an import's input goes: its head cell under the head when the
+    // input fits on the tape around it and the window stays on the tape,
+    // else under cell 5000, else nowhere.
+    void importHeadPlacesTheInput_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("inputHead");
+        QTest::addColumn<qint64>("head");
+        QTest::addColumn<qint64>("placed");  // -1: nowhere
+        QTest::newRow("fits at the head") << 3 << 0 << qint64(100) << qint64(100);
+        QTest::newRow("input head inside the input") << 5 << 2 << qint64(100) << qint64(100);
+        QTest::newRow("lowest head the window allows") << 3 << 0 << qint64(16) << qint64(16);
+        QTest::newRow("window off the left end") << 3 << 0 << qint64(15) << qint64(5000);
+        QTest::newRow("highest head the window allows") << 1 << 0 << qint64(9984) << qint64(9984);
+        QTest::newRow("window off the right end") << 1 << 0 << qint64(9985) << qint64(5000);
+        QTest::newRow("cells before the head run off cell 1") << 30 << 20 << qint64(20) << qint64(5000);
+        QTest::newRow("cells after the head run off the end") << 30 << 0 << qint64(9980) << qint64(5000);
+        QTest::newRow("fills cells 1 to 10000 from 5000") << 10000 << 4999 << qint64(100) << qint64(5000);
+        QTest::newRow("one cell before too many") << 10000 << 5000 << qint64(100) << qint64(-1);
+        QTest::newRow("longer than the tape") << 10001 << 0 << qint64(5000) << qint64(-1);
+    }
+    void importHeadPlacesTheInput()
+    {
+        QFETCH(int, cells);
+        QFETCH(int, inputHead);
+        QFETCH(qint64, head);
+        QFETCH(qint64, placed);
+        Import import;
+        for (int i = 0; i < cells; ++i)
+            import.tape << QStringLiteral("1");
+        import.head = inputHead;
+        const std::optional<qint64> at = importHead(import, head, Form1::headBox,
+                                                    Tape::lastCell - (Form1::cellBoxes - 1 - Form1::headBox));
+        QCOMPARE(at.value_or(-1), placed);
+    }
+
     // Only a regular file is imported, and the open never waits: what
     // stands under the chosen name is refused at once by what it is, and
     // changes nothing but the information line. A name that is no UTF-8

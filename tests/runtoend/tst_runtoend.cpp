@@ -303,6 +303,34 @@ private slots:
         QCOMPARE(slices == 0, steps == 0);
     }
 
+    // The batch of the next slice: doubled while a batch takes less than
+    // three quarters of the slice (up to 2^40 presses), halved once it
+    // takes more than two slices (never below one press), kept between.
+    void nextBatchFollowsTheTime_data()
+    {
+        QTest::addColumn<qint64>("batch");
+        QTest::addColumn<qint64>("spent");
+        QTest::addColumn<qint64>("slice");
+        QTest::addColumn<qint64>("next");
+        const qint64 slice = 10'000'000;
+        QTest::newRow("a quick batch doubles") << qint64(8) << qint64(1'000) << slice << qint64(16);
+        QTest::newRow("just under three quarters doubles") << qint64(8) << slice * 3 / 4 - 1 << slice << qint64(16);
+        QTest::newRow("three quarters is kept") << qint64(8) << slice * 3 / 4 << slice << qint64(8);
+        QTest::newRow("two slices is kept") << qint64(8) << slice * 2 << slice << qint64(8);
+        QTest::newRow("past two slices halves") << qint64(8) << slice * 2 + 1 << slice << qint64(4);
+        QTest::newRow("one press is never halved") << qint64(1) << slice * 10 << slice << qint64(1);
+        QTest::newRow("2^40 presses grow no more") << (qint64(1) << 40) << qint64(0) << slice << (qint64(1) << 40);
+        QTest::newRow("just under 2^40 still doubles") << (qint64(1) << 39) << qint64(0) << slice << (qint64(1) << 40);
+    }
+    void nextBatchFollowsTheTime()
+    {
+        QFETCH(qint64, batch);
+        QFETCH(qint64, spent);
+        QFETCH(qint64, slice);
+        QFETCH(qint64, next);
+        QCOMPARE(nextBatch(batch, spent, slice), next);
+    }
+
     // A run that ends by itself is no stop: its line is the press's own.
     void endedRunIsNotStopped()
     {
