@@ -139,6 +139,10 @@ void TestLayout::statesAndArrows_data()
     QTest::newRow("state 1 is the start wherever it stands")
         << table({"q0,0,0,d,1", "1,0,1,stop", "fine"}) << QStringList{"q0", "1"} << "1"
         << QStringList{QString::fromUtf8("q0>1 0→0, d"), QString::fromUtf8("1>stop 0→1, stop")};
+    QTest::newRow("only the exact move stop halts; nostop and Stop go on")
+        << table({"a,0,0,nostop,b", "b,0,0,Stop,a", "b,1,1,stop,a", "fine"}) << QStringList{"a", "b"} << "a"
+        << QStringList{QString::fromUtf8("a>b 0→0, nostop"), QString::fromUtf8("b>a 0→0, Stop"),
+                       QString::fromUtf8("b>stop 1→1, stop")};
     QTest::newRow("one arrow per pair, its rules stacked in table order")
         << table({"1,0,1,d,2", "1,1,0,s,2", "2,0,0,d,2", "1,2,2,d,2", "2,1,1,s,2", "fine"}) << QStringList{"1", "2"}
         << "1"

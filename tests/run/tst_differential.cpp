@@ -198,11 +198,7 @@ void prepare(Form1 &form, const Start &s)
         form.Text1[box] = text;
     for (int slot = 0; slot < s.oldSlots.size(); ++slot) {
         const QStringList &rule = s.oldSlots[slot];
-        form.ruleTable.S1[slot + 1] = rule[0];
-        form.ruleTable.legge[slot + 1] = rule[1];
-        form.ruleTable.scrive[slot + 1] = rule[2];
-        form.ruleTable.va[slot + 1] = rule[3];
-        form.ruleTable.S2[slot + 1] = rule[4];
+        form.ruleTable.setSlot(slot + 1, {rule[0], rule[1], rule[2], rule[3], rule[4]});
     }
 }
 

@@ -95,7 +95,7 @@ LaidOutDiagram layOutDiagram(const RuleTable &rules, int n)
     QHash<QPair<int, int>, int> edgeIds;
     for (int slot = 1; slot <= n; ++slot) {
         const int from = stateOf(rules.S1[slot]);
-        const bool halts = rules.va[slot] == QLatin1String("stop");
+        const bool halts = rules.moves[slot] == Move::Stop;
         const int to = halts ? -1 : stateOf(rules.S2[slot]);
         const QPair<int, int> key(from, to);
         auto found = edgeIds.constFind(key);

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "base/numbers.h"
+#include "machine/move.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +180,8 @@ void drawStateDiagram(PictureBox &box, const RuleTable &table, int n, int hscrol
     Painter painter(box, rotation, angleStep);
     for (int i = 1; i <= n; ++i) {
         const double s1 = stateNumber(table.S1[i]);
-        if (table.va[i].contains(QStringLiteral("stop")))
+        // Any move that names stop gets the spoke, not only the Stop move.
+        if (namesStop(table.va[i]))
             painter.stopSpoke(painter.theta(s1));
         box.fillStyle = PictureBox::FillStyle::Transparent;
         const QString &to = table.S2[i];

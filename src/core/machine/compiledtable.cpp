@@ -76,9 +76,9 @@ void CompiledTable::update(const RuleTable &rules, int total)
         slots_[at] = quint16(slot);
         action.nextRow = rowOf(nextStates_[at]);
         action.write = quint16(symbolId(rule[2]));
-        const QString &va = rule[3];
-        action.kind = va == QLatin1String("stop") ? Stop : Go;
-        action.delta = va == QLatin1String("d") ? 1 : va == QLatin1String("s") ? -1 : 0;
+        const Move move = rules.moves[std::size_t(slot)];
+        action.kind = move == Move::Stop ? Stop : Go;
+        action.delta = qint8(delta(move));
     }
 }
 

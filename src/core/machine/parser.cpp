@@ -203,8 +203,9 @@ void cutLine(RuleTable &rules, int slot, QStringView text)
     if (comma4 == 0)
         comma4 = line.length() + 1;
     store(rules, rules.va[slot], line.piece(start, comma4 - start));
+    rules.moves[slot] = moveOf(rules.va[slot]);
 
-    if (rules.va[slot] == u"stop") {
+    if (rules.moves[slot] == Move::Stop) {
         store(rules, rules.S2[slot], QStringView());
     } else {
         start = comma4 + 1;

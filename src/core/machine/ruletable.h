@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/move.h"
 #include "machine/sametext.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct RuleTable {
     std::array<QString, slotCount> scrive;  // symbol written
     std::array<QString, slotCount> va;      // move: "d", "s", "stop" or anything else
     std::array<QString, slotCount> S2;      // next state; empty for a stop rule
+    // What each slot's move does: moveOf(va[i]), read once by the parse
+    // (and by setSlot) so that no one else compares the move's text.
+    std::array<Move, slotCount> moves{};
 
     // Grows with every parse, so that a press sees when a handler that ran
     // while it yielded parsed the table again.
@@ -48,6 +52,7 @@ struct RuleTable {
         scrive[i] = rule[2];
         va[i] = rule[3];
         S2[i] = rule[4];
+        moves[i] = moveOf(va[i]);
         ++rewrites;
     }
     // The slot holds these texts; a text shared with the rule compares by

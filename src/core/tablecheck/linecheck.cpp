@@ -1,6 +1,7 @@
 #include "tablecheck/linecheck.h"
 
 #include "files/ansitext.h"
+#include "machine/move.h"
 #include "machine/ruletable.h"
 
 #include <QHash>
@@ -55,6 +56,7 @@ QList<QStringView> parsedLines(const QString &text)
 // One rule as the parse cuts it; S2 is empty for a stop rule.
 struct Cut {
     QStringView S1, legge, scrive, va, S2;
+    Move move = Move::Other;  // moveOf(va)
 };
 
 QString quotedText(QStringView text)
@@ -106,7 +108,8 @@ public:
         cut.scrive = text.sliced(commas[1] + 1, commas[2] - commas[1] - 1);
         if (commas.size() == 3) {
             cut.va = text.sliced(commas[2] + 1);
-            if (cut.va != u"stop") {
+            cut.move = moveOf(cut.va);
+            if (cut.move != Move::Stop) {
                 const bool nearStop = cut.va.trimmed().compare(u"stop", Qt::CaseInsensitive) == 0;
                 error(line, nearStop ? QStringLiteral("Il quarto campo %1 non è «stop»: va scritto in minuscolo "
                                                       "e senza spazi").arg(quotedText(cut.va))
@@ -117,7 +120,8 @@ public:
             return cut;
         }
         cut.va = text.sliced(commas[2] + 1, commas[3] - commas[2] - 1);
-        if (cut.va != u"stop")
+        cut.move = moveOf(cut.va);
+        if (cut.move != Move::Stop)
             cut.S2 = text.sliced(commas[3] + 1);
         return cut;
     }
@@ -126,7 +130,7 @@ public:
     // The mark quotes the field as it is, blanks included.
     bool checkMove(int line, const Cut &cut)
     {
-        if (cut.va == u"d" || cut.va == u"s" || cut.va == u"stop")
+        if (cut.move != Move::Other)
             return false;
         QString reason = cut.va.isEmpty()
                              ? QStringLiteral("Il campo va è vuoto: non è «d», «s» né «stop», e la testina "
@@ -134,7 +138,7 @@ public:
                              : QStringLiteral("Il campo va %1 non è «d», «s» né «stop»: la testina resterà dov'è")
                                    .arg(quotedText(cut.va));
         const QString meant = cut.va.trimmed().toString().toLower();
-        if (!cut.va.isEmpty() && (meant == u"d" || meant == u"s"))
+        if (!cut.va.isEmpty() && delta(moveOf(meant)) != 0)
             reason += QStringLiteral(" (si scrive %1, minuscolo e senza spazi)").arg(quotedText(meant));
         if (std::any_of(cut.va.begin(), cut.va.end(), [](QChar c) { return c == noBreakSpace; }))
             reason += QStringLiteral("; contiene uno spazio non separabile (U+00A0), che non si vede");
@@ -214,7 +218,7 @@ QList<TableMark> checkTable(const QString &text)
         const std::optional<Cut> cut = check.checkLine(line, lines[k], !closed && k + 1 == end);
         if (cut) {
             rules.emplace(line, *cut);
-            const bool moveMarked = cut->va != u"stop" && check.checkMove(line, *cut);
+            const bool moveMarked = cut->move != Move::Stop && check.checkMove(line, *cut);
             check.checkBlanks(line, *cut, moveMarked);
         }
     }
@@ -233,7 +237,7 @@ QList<TableMark> checkTable(const QString &text)
             check.warning(line, QStringLiteral("Mai usata: la riga %1 ha già S1 %2 e legge %3")
                                     .arg(used).arg(quotedText(cut.S1), quotedText(cut.legge)));
         }
-        if (cut.va != u"stop" && !starts.contains(cut.S2.toString())) {
+        if (cut.move != Move::Stop && !starts.contains(cut.S2.toString())) {
             check.warning(line, QStringLiteral("Nessuna regola parte dallo stato %1: la macchina si fermerà lì "
                                                "con «STATO VUOTO»").arg(quotedText(cut.S2)));
         }
