@@ -1,8 +1,9 @@
 // A rule's move, read once from its text: what the text stands for, and the
 // same reading wherever a table is read (the parse, the compiled table the
-// engine runs, the table check).
+// engine runs, the table check, the writers' cut of the table).
 
 #include "base/failure.h"
+#include "formats/tablerules.h"
 #include "machine/move.h"
 #include "machine/ruletable.h"
 #include "machine/stepper.h"
@@ -115,6 +116,14 @@ private slots:
             compiled.action(compiled.entry(compiled.stateId(QStringLiteral("1")), compiled.symbolId(QStringLiteral("0"))));
         QCOMPARE(action.kind, move == Move::Stop ? CompiledTable::Stop : CompiledTable::Go);
         QCOMPARE(int(action.delta), cells);
+
+        // The writers' cut of the table.
+        const formats::TableRules cut = formats::cutTable(text);
+        QVERIFY(!cut.error);
+        QCOMPARE(cut.rules.size(), std::size_t(1));
+        QCOMPARE(cut.rules[0].va, va);
+        QCOMPARE(cut.rules[0].move, move);
+        QCOMPARE(cut.rules[0].stop(), move == Move::Stop);
 
         // The check warns of another move, and of nothing else here.
         const QList<TableMark> marks = checkTable(text);

@@ -227,11 +227,11 @@ Export writeBusyBeaver(const ExportSource &source)
                 stopMoves = true;
                 continue;
             }
-            if (rule.va != QStringLiteral("d") && rule.va != QStringLiteral("s"))
+            if (rule.move == Move::Other)
                 return refusedExport(rule.line, QStringLiteral("la mossa %1 lascia ferma la testina: nella notazione "
                                                               "busy beaver ogni transizione muove")
                                                     .arg(quoted(rule.va)));
-            group += rule.scrive + (rule.va == QStringLiteral("d") ? u'R' : u'L')
+            group += rule.scrive + (rule.move == Move::Right ? u'R' : u'L')
                      + (halts.contains(rule.S2) ? halt : letter(index.value(rule.S2)));
         }
         groups << group;

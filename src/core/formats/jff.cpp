@@ -364,7 +364,7 @@ Import readJff(const QByteArray &bytes, const ImportOptions &options)
                 continue;
             reads << read;
         }
-        const Move move = edge.move == QStringLiteral("L") ? Move::Left : edge.move == QStringLiteral("R") ? Move::Right : Move::Stay;
+        const Move move = edge.move == QStringLiteral("L") ? Move::Left : edge.move == QStringLiteral("R") ? Move::Right : Move::Other;
         for (const QString &s : reads) {
             const QString write = !edge.write ? machine.blank : *edge.write == any ? s : *edge.write;
             machine.transitions.push_back({from, s, write, move, nameOf[edge.to]});

@@ -22,7 +22,7 @@ const QString tapeMark = QStringLiteral("$INITIAL_TAPE");
 struct Line {
     int number = 0;
     QString state, read, write, next;
-    Move move = Move::Stay;
+    Move move = Move::Other;
 };
 
 // The line's words, as a split on runs of ASCII white space (the regular
@@ -111,7 +111,7 @@ Import readMorphett(const QString &text, const ImportOptions &options)
             return refusedImport(number, QStringLiteral("il simbolo letto %1 deve essere un solo carattere").arg(quoted(tokens[1])));
         if (tokens[2].size() != 1)
             return refusedImport(number, QStringLiteral("il simbolo scritto %1 deve essere un solo carattere").arg(quoted(tokens[2])));
-        Line rule{number, tokens[0], tokens[1], tokens[2], tokens[4], Move::Stay};
+        Line rule{number, tokens[0], tokens[1], tokens[2], tokens[4], Move::Other};
         const QString move = tokens[3].toLower();
         if (move == QStringLiteral("l"))
             rule.move = Move::Left;
@@ -432,7 +432,7 @@ Export writeMorphett(const ExportSource &source)
         QString move = QStringLiteral("*");
         QString next = stopState;
         if (!rule.stop()) {
-            move = rule.va == QStringLiteral("d") ? QStringLiteral("r") : rule.va == QStringLiteral("s") ? QStringLiteral("l") : wildcard;
+            move = rule.move == Move::Right ? QStringLiteral("r") : rule.move == Move::Left ? QStringLiteral("l") : wildcard;
             next = stateName.value(rule.S2);
         }
         lines << QStringList{stateName.value(rule.S1), sym(rule.legge), sym(rule.scrive), move, next}.join(u' ');

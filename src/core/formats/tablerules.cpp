@@ -42,7 +42,7 @@ TableRules cutTable(const QString &table)
             fields << line.mid(start, comma - start);
             start = comma + 1;
         }
-        TableRule rule{number, fields[0], fields[1], fields[2], fields[3], QString()};
+        TableRule rule{number, fields[0], fields[1], fields[2], fields[3], QString(), moveOf(fields[3])};
         if (!rule.stop()) {
             if (start > line.size()) {
                 result.error = FormatError{number, QStringLiteral("manca il nuovo stato, e la mossa non e' stop")};

@@ -4,6 +4,7 @@
 // rules as the parser cuts it, and the stretch of tape worth writing.
 
 #include "formats/formats.h"
+#include "machine/move.h"
 
 #include <QSet>
 #include <QString>
@@ -18,8 +19,9 @@ namespace zelvo::formats {
 struct TableRule {
     int line = 0;  // its line in the table, from 1
     QString S1, legge, scrive, va, S2;
+    Move move = Move::Other;  // moveOf(va)
 
-    bool stop() const { return va == QStringLiteral("stop"); }
+    bool stop() const { return move == Move::Stop; }
 };
 
 struct TableRules {

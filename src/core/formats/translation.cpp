@@ -163,14 +163,11 @@ QString cleanState(const QString &name)
     return clean;
 }
 
-QString moveText(Move move)
+// The table's text for a transition's move: a move that leaves the head
+// where it is is written "-".
+QString tableMove(Move move)
 {
-    switch (move) {
-    case Move::Left: return QStringLiteral("s");
-    case Move::Right: return QStringLiteral("d");
-    case Move::Stay: return stayMove;
-    }
-    return stayMove;
+    return move == Move::Other ? stayMove : moveText(move);
 }
 
 } // namespace
@@ -181,7 +178,7 @@ Import translate(const SourceMachine &machine)
     // transitions, and the halt rules of each state entered with a move.
     QSet<QString> haltingEntered;
     for (const Transition &t : machine.transitions) {
-        if (machine.halting.contains(t.next) && t.move != Move::Stay)
+        if (machine.halting.contains(t.next) && t.move != Move::Other)
             haltingEntered.insert(t.next);
     }
     if (machine.halting.contains(machine.start))
@@ -277,14 +274,14 @@ Import translate(const SourceMachine &machine)
     bool stays = false;
     for (const Transition &t : machine.transitions) {
         const QString head = stateName[t.state] + u',' + sym(t.read) + u',' + sym(t.write) + u',';
-        if (machine.halting.contains(t.next) && t.move == Move::Stay) {
+        if (machine.halting.contains(t.next) && t.move == Move::Other) {
             lines << head + QStringLiteral("stop");
             continue;
         }
         if (machine.halting.contains(t.next) && !haltStates.contains(t.next))
             haltStates << t.next;
-        stays = stays || t.move == Move::Stay;
-        lines << head + moveText(t.move) + u',' + stateName[t.next];
+        stays = stays || t.move == Move::Other;
+        lines << head + tableMove(t.move) + u',' + stateName[t.next];
     }
     if (machine.halting.contains(machine.start) && !haltStates.contains(machine.start))
         haltStates.prepend(machine.start);

@@ -6,6 +6,7 @@
 // translation is the same for all.
 
 #include "formats/formats.h"
+#include "machine/move.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,14 +18,14 @@
 
 namespace zelvo::formats {
 
-enum class Move { Left, Right, Stay };
-
 // One transition: in state, reading read, write write, move, go to next.
+// The move is Right, Left, or Other for one that leaves the head where it is;
+// the other simulators halt by entering a halting state, never by a move.
 struct Transition {
     QString state;
     QString read;
     QString write;
-    Move move = Move::Stay;
+    Move move = Move::Other;
     QString next;
 };
 

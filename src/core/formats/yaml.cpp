@@ -447,7 +447,7 @@ Export writeYaml(const ExportSource &source)
                 return refusedExport(rule.line, QStringLiteral("il simbolo %1 non e' di un solo carattere, come turingmachine.io vuole").arg(quoted(s)));
             used.insert(s);
         }
-        if (!rule.stop() && rule.va != QStringLiteral("d") && rule.va != QStringLiteral("s") && !halts.contains(rule.S1))
+        if (rule.move == Move::Other && !halts.contains(rule.S1))
             return refusedExport(rule.line, QStringLiteral("la mossa %1 lascia ferma la testina, e turingmachine.io non ha "
                                                           "questa mossa").arg(quoted(rule.va)));
     }
@@ -516,7 +516,7 @@ Export writeYaml(const ExportSource &source)
                 if (!any)
                     out << YAML::BeginMap;
                 any = true;
-                const bool left = rule.va == QStringLiteral("s");
+                const bool left = rule.move == Move::Left;
                 const QString next = rule.stop() ? stopState : rule.S2;
                 out << YAML::Key << YAML::DoubleQuoted << utf8(sym(rule.legge)) << YAML::Value << YAML::Flow << YAML::BeginMap;
                 if (rule.scrive != rule.legge)
