@@ -590,6 +590,7 @@ int main(int argc, char *argv[])
 
     RunOptions runOptions;
     runOptions.findLoops = !options.stepByStep;
+    runOptions.sweeps = !options.stepByStep;
     Progress progress(options.maxSteps);
     runOptions.progress = [&progress](qint64 done) { progress(done); };
     if (options.trace) {

@@ -44,6 +44,14 @@ Start counter(int bits, const QString &overflow)
     return start;
 }
 
+// Plain steps, one by one: no sweeps, no loop check.
+RunOptions stepByStep()
+{
+    RunOptions options;
+    options.sweeps = false;
+    return options;
+}
+
 // The state, the head and the tape: what must repeat.
 auto configuration(const Form1 &form)
 {
@@ -69,19 +77,19 @@ RunOutcome runAndCheck(const Start &start, int perPress, qint64 presses)
         QVERIFY(repeated >= 0 && outcome.loopPeriod > 0);
         StartedForm plain;
         setUp(plain.form, start, 1);
-        plain.form.runPresses(repeated);
+        plain.form.runPresses(repeated, stepByStep());
         const auto then = configuration(plain.form);
         if (outcome.loopPeriod <= 2000) {
             // No shorter period: step by step.
             for (qint64 k = repeated + 1; k < at; ++k) {
-                plain.form.runPresses(1);
+                plain.form.runPresses(1, stepByStep());
                 QVERIFY2(plain.form.Text5.isEmpty(), "the plain run ended before the loop came round");
                 if (configuration(plain.form) == then)
                     QFAIL(qPrintable(QStringLiteral("the machine repeats already after step %1").arg(k)));
             }
-            plain.form.runPresses(1);
+            plain.form.runPresses(1, stepByStep());
         } else {
-            plain.form.runPresses(outcome.loopPeriod);
+            plain.form.runPresses(outcome.loopPeriod, stepByStep());
         }
         QVERIFY(configuration(plain.form) == then);
         QVERIFY(configuration(plain.form) == configuration(looked.form));
@@ -188,7 +196,7 @@ private slots:
         RunOptions options;
         options.findLoops = true;
         const RunOutcome seen = looked.form.runPresses(100'000'000, options);
-        const RunOutcome stepped = plain.form.runPresses(100'000'000);
+        const RunOutcome stepped = plain.form.runPresses(100'000'000, stepByStep());
         QCOMPARE(int(seen.end), end);
         if (steps >= 0)
             QCOMPARE(seen.steps, steps);
@@ -228,7 +236,7 @@ private slots:
 
             StartedForm plain;
             setUp(plain.form, start, perPress);
-            const RunOutcome stepped = plain.form.runPresses(presses);
+            const RunOutcome stepped = plain.form.runPresses(presses, stepByStep());
             const RunOutcome seen = runAndCheck(start, perPress, presses);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(lines.join(u' ')));

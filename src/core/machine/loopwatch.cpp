@@ -21,6 +21,18 @@ const std::array<quint64, Tape::cellCount> &tapeKeys()
     return keys;
 }
 
+const std::array<quint64, Tape::cellCount + 1> &tapeKeySums()
+{
+    static const std::array<quint64, Tape::cellCount + 1> sums = [] {
+        std::array<quint64, Tape::cellCount + 1> made{};
+        const std::array<quint64, Tape::cellCount> &keys = tapeKeys();
+        for (std::size_t cell = 0; cell < keys.size(); ++cell)
+            made[cell + 1] = made[cell] + keys[cell];
+        return made;
+    }();
+    return sums;
+}
+
 void TextLoopWatch::take(qint64 step, const QString &state, qint64 head, const Tape &tape)
 {
     taken_ = true;

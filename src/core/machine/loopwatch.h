@@ -29,6 +29,10 @@ namespace zelvo {
 
 // The key of each cell, fixed for the program's life.
 const std::array<quint64, Tape::cellCount> &tapeKeys();
+// The sums of the keys of the cells before each cell (entry n: cells 0 ..
+// n-1, wrapping), so that a sweep that writes one symbol over a run of
+// another changes the hash at once: (new - old) * (sum over the run).
+const std::array<quint64, Tape::cellCount + 1> &tapeKeySums();
 
 // The copy a run of symbol numbers compares with, kept between the batches
 // of one run to the end, so that the copies fall on the same steps however

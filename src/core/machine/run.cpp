@@ -7,12 +7,23 @@
 #include "machine/loopwatch.h"
 #include "machine/stepper.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zelvo {
 
 namespace {
+
+// A sweep this long sends the run on with the tape held as runs. Held as
+// runs, the machine goes back to the flat tape when a stretch of
+// runsStretch moves (steps or sweeps) made fewer than minimumGain steps
+// each; the next sweep that sends it to runs must then be four times as
+// long, so that a machine whose long sweeps are rare does not go to and fro.
+constexpr std::size_t firstLongRun = 32;
+constexpr qint64 runsStretch = 1024;
+constexpr qint64 minimumGain = 8;
 
 // A table shorter than this is not parsed.
 constexpr qsizetype shortestTable = 9;
@@ -165,6 +176,7 @@ public:
             }
         }
         kept.tapeRevision = 0;
+        startCells_ = cells_;
         // At most 255 + 255 + 10001 symbols: they fit the cells' 16 bits.
         head_ = startHead_ = form.head();
         breaks_ = options.breakpoints.any();
@@ -240,11 +252,16 @@ private:
     }
     void trace(quint32 at, qint64 head);
     void widen();
-    template <bool Clamp, bool Watch> void fastSteps(qint64 until);
+    template <bool Clamp, bool Watch, bool Sweeps> void fastSteps(qint64 until);
     void fastSteps(qint64 until);
+    template <bool Watch> void runSteps(qint64 until);
+    void enterRuns();
+    void leaveRuns();
+    void flatten();
+    Q_ALWAYS_INLINE qint32 relabel(qint32 start, qint32 end, qint32 lo, qint32 hi, quint16 symbol);
     void startWatch();
     void takeCopy();
-    bool sameAsCopy() const;
+    bool sameAsCopy();
     qint64 runStep() const { return watch_->runSteps + outcome_.steps; }
     void showWindowAt(qint64 head);
     void shiftPosition(qint64 delta)
@@ -263,6 +280,7 @@ private:
     QHash<QString, quint32> extraIds_;
     std::vector<QString> extraTexts_;
     std::vector<quint16> cells_;
+    std::vector<quint16> startCells_; // the numbers the batch started with
     quint32 state_ = 0;
     qint64 head_ = 0;
     qint64 startHead_ = 0;
@@ -277,6 +295,7 @@ private:
     LoopWatch ownWatch_;
     LoopWatch *watch_ = nullptr;
     const quint64 *keys_ = nullptr;
+    const quint64 *keySums_ = nullptr;
     quint64 hash_ = 0;
 
     // The table the fast loop runs on: one column per symbol when that stays
@@ -287,6 +306,21 @@ private:
     quint32 columns_ = 1;
     std::vector<CompiledTable::Action> actions_;
     const CompiledTable::Action *fastTable_ = nullptr;
+
+    // The tape as runs of equal symbols, for machines that spend their steps
+    // crossing long runs: a sweep is then one move whatever its length. A
+    // run from cell s to cell e has endOf_[s] == e, startOf_[e] == s and
+    // symbolOf_[s] its symbol; the entries of other cells mean nothing.
+    // While runs_ holds, the runs are the tape; cells_ follows them again
+    // after flatten() (flatStale_ says whether it must).
+    bool runs_ = false;
+    bool wantRuns_ = false;   // the fast loop just crossed a long run
+    bool flatStale_ = false;
+    std::size_t longRun_ = firstLongRun; // a flat sweep this long goes to runs
+    qint32 runStart_ = 0;     // the run under the head
+    std::vector<qint32> endOf_;
+    std::vector<qint32> startOf_;
+    std::vector<quint16> symbolOf_;
 };
 
 // Beyond this many entries the fast loop runs on the compiled table, which
@@ -343,11 +377,74 @@ void NumberMachine::trace(quint32 at, qint64 head)
     options_.trace(step);
 }
 
+// Writes symbol into n cells from `from` on, four at a time.
+void fillCells(quint16 *from, std::size_t n, quint16 symbol)
+{
+    const quint64 four = quint64(symbol) * 0x0001000100010001ull;
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        std::memcpy(from + k, &four, sizeof four);
+    for (; k < n; ++k)
+        from[k] = symbol;
+}
+
+// How many cells from `from` on, in the direction `delta` (+1 or -1), hold
+// `symbol`, up to `most`. Compares four cells at a time.
+std::size_t runLength(const quint16 *from, int delta, quint16 symbol, std::size_t most)
+{
+    const quint64 four = quint64(symbol) * 0x0001000100010001ull;
+    std::size_t n = 0;
+    if (delta > 0) {
+        while (n + 4 <= most) {
+            quint64 word;
+            std::memcpy(&word, from + n, sizeof word);
+            const quint64 differ = word ^ four;
+            if (differ != 0) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return n + std::size_t(std::countr_zero(differ)) / 16;
+                break;
+            }
+            n += 4;
+        }
+        while (n < most && from[n] == symbol)
+            ++n;
+        return n;
+    }
+    while (n + 4 <= most) {
+        quint64 word;
+        std::memcpy(&word, from - n - 3, sizeof word);
+        const quint64 differ = word ^ four;
+        if (differ != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return n + std::size_t(std::countl_zero(differ)) / 16;
+            break;
+        }
+        n += 4;
+    }
+    while (n < most && *(from - n) == symbol)
+        ++n;
+    return n;
+}
+
+// A sweep starts once the same rule has run this many times in a row: the
+// machine is then crossing a run of equal cells in one state. Fewer would
+// send the short runs of a counter's digits through the sweep, which costs
+// more than the steps it saves there.
+constexpr unsigned sweepAfter = 2;
+
+
 // Steps that run a rule and keep the window on the tape, up to the step
 // number until or the first step that is anything else (no rule, a stop
 // rule, a move off the tape), which is left undone for step(). The head's
 // window lies on the tape on entry.
-template <bool Clamp, bool Watch> void NumberMachine::fastSteps(qint64 until)
+//
+// With Sweeps, a rule that runs again on the cell it moved to (it keeps the
+// state and reads what it read before) is run over the whole run of that
+// symbol ahead at once: the cells written, the head moved, the steps and
+// the hash added as those steps would, stopping exactly where a step would
+// stop the loop (until, the edge of the tape the window may reach, the
+// watch's copy).
+template <bool Clamp, bool Watch, bool Sweeps> void NumberMachine::fastSteps(qint64 until)
 {
     quint16 *const cells = cells_.data();
     const CompiledTable::Action *const table = fastTable_;
@@ -361,11 +458,12 @@ template <bool Clamp, bool Watch> void NumberMachine::fastSteps(qint64 until)
     // The head as a pointer to its cell, and the cells it may step onto
     // without taking the window off the tape.
     quint16 *at = cells + head_;
-    const quint16 *const lowest = cells + lowestWindowHead;
+    quint16 *const lowest = cells + lowestWindowHead;
     const std::size_t span = std::size_t(highestWindowHead - lowestWindowHead);
     const quint16 *const start = at;
     qint64 steps = outcome_.steps;
     std::ptrdiff_t moves = 0;
+    unsigned repeats = 0; // steps in a row that ran the rule of the step before
     // With the watch: the hash, and the copy's head and state row; the loop
     // leaves to run() the step after which all three agree.
     quint64 hash = hash_;
@@ -384,6 +482,58 @@ template <bool Clamp, bool Watch> void NumberMachine::fastSteps(qint64 until)
         quint16 *const next = at + action->delta;
         if (action->kind != CompiledTable::Go || std::size_t(next - lowest) > span)
             break;
+        if constexpr (Sweeps) {
+            // The same rule again: the state is kept and the cell read is
+            // the symbol read before.
+            repeats = action == last ? repeats + 1 : 0;
+            if (repeats >= sweepAfter) [[unlikely]] {
+                repeats = 0;
+                const int delta = action->delta;
+                const qint64 left = until - steps;
+                if (delta == 0) {
+                    // The head stays on a cell the rule leaves as it is:
+                    // nothing changes up to the end of the batch.
+                    steps = until;
+                    break;
+                }
+                // The steps the window allows: the head may go as far as
+                // the last cell it may stand on; and not past the copy's
+                // head when in the copy's state.
+                const std::ptrdiff_t here = at - lowest;
+                std::size_t most = std::size_t(delta > 0 ? std::ptrdiff_t(span) - here : here);
+                most = std::min<std::size_t>(most, std::size_t(left));
+                if constexpr (Watch) {
+                    const std::ptrdiff_t toCopy = (copyAt - at) * delta;
+                    if (row == copyRow && toCopy > 0)
+                        most = std::min(most, std::size_t(toCopy));
+                }
+                const std::size_t n = runLength(at, delta, quint16(symbol), most);
+                const quint16 write = action->write;
+                quint16 *const first = delta > 0 ? at : at - (n - 1);
+                if (write != symbol) {
+                    fillCells(first, n, write);
+                    if constexpr (Watch) {
+                        const quint64 *const sums = keySums_;
+                        const std::size_t from = std::size_t(first - cells);
+                        hash += quint64(qint64(write) - qint64(symbol)) * (sums[from + n] - sums[from]);
+                    }
+                }
+                at += std::ptrdiff_t(n) * delta;
+                moves |= delta;
+                steps += qint64(n);
+                if constexpr (Watch) {
+                    if (hash == copyHash && at == copyAt && row == copyRow) [[unlikely]]
+                        break;
+                }
+                if (!Clamp && n >= longRun_) {
+                    // The machine crosses long runs: from here the tape is
+                    // better held as runs.
+                    wantRuns_ = true;
+                    break;
+                }
+                continue;
+            }
+        }
         if constexpr (Watch)
             hash += quint64(qint64(action->write) - qint64(symbol)) * keys[at - cells];
         *at = action->write;
@@ -417,10 +567,198 @@ template <bool Clamp, bool Watch> void NumberMachine::fastSteps(qint64 until)
 
 void NumberMachine::fastSteps(qint64 until)
 {
-    if (watch_)
-        clamp_ ? fastSteps<true, true>(until) : fastSteps<false, true>(until);
-    else
-        clamp_ ? fastSteps<true, false>(until) : fastSteps<false, false>(until);
+    const bool watch = watch_ != nullptr;
+    const bool sweeps = options_.sweeps;
+    if (clamp_) {
+        if (watch)
+            sweeps ? fastSteps<true, true, true>(until) : fastSteps<true, true, false>(until);
+        else
+            sweeps ? fastSteps<true, false, true>(until) : fastSteps<true, false, false>(until);
+    } else {
+        if (watch)
+            sweeps ? fastSteps<false, true, true>(until) : fastSteps<false, true, false>(until);
+        else
+            sweeps ? fastSteps<false, false, true>(until) : fastSteps<false, false, false>(until);
+    }
+}
+
+// Cells lo..hi of the run start..end now hold symbol: the run is cut
+// around them, and they join the runs either side that hold it. Returns the
+// start of the run that holds them.
+inline qint32 NumberMachine::relabel(qint32 start, qint32 end, qint32 lo, qint32 hi, quint16 symbol)
+{
+    qint32 *const endOf = endOf_.data();
+    qint32 *const startOf = startOf_.data();
+    quint16 *const symbolOf = symbolOf_.data();
+    const quint16 was = symbolOf[start];
+    qint32 first = lo;
+    qint32 last = hi;
+    if (lo > start) {
+        endOf[start] = lo - 1;
+        startOf[lo - 1] = start;
+    } else if (start > Tape::firstCell && symbolOf[startOf[start - 1]] == symbol) {
+        first = startOf[start - 1];
+    }
+    if (hi < end) {
+        endOf[hi + 1] = end;
+        startOf[end] = hi + 1;
+        symbolOf[hi + 1] = was;
+    } else if (end < Tape::lastCell && symbolOf[end + 1] == symbol) {
+        last = endOf[end + 1];
+    }
+    endOf[first] = last;
+    startOf[last] = first;
+    symbolOf[first] = symbol;
+    flatStale_ = true;
+    return first;
+}
+
+// Runs the machine on the tape held as runs, as fastSteps() does on the
+// flat tape: up to the step number until or the first step that is
+// anything but a rule that keeps the window on the tape. A rule that keeps
+// its state and moves crosses the rest of the run under the head in one
+// move; any other rule is one step.
+template <bool Watch> void NumberMachine::runSteps(qint64 until)
+{
+    const CompiledTable::Action *const table = fastTable_;
+    qint32 *const endOf = endOf_.data();
+    qint32 *const startOf = startOf_.data();
+    const quint16 *const symbolOf = symbolOf_.data();
+    const CompiledTable::Action *row = table + std::size_t(std::min(state_, table_.ruleStates())) * columns_;
+    const CompiledTable::Action *last = nullptr;
+    qint64 head = head_;
+    qint32 start = runStart_;
+    qint64 steps = outcome_.steps;
+    bool moved = false;
+    quint64 hash = hash_;
+    const quint64 *const keySums = keySums_;
+    quint64 copyHash = 0;
+    qint64 copyHead = -1;
+    const CompiledTable::Action *copyRow = nullptr;
+    if constexpr (Watch) {
+        copyHash = watch_->hash;
+        copyHead = watch_->head;
+        copyRow = table + std::size_t(std::min(watch_->state, table_.ruleStates())) * columns_;
+    }
+    qint64 moves = 0;
+    qint64 stretchSteps = steps;
+    while (steps < until) {
+        const qint32 end = endOf[start];
+        const quint16 symbol = symbolOf[start];
+        const CompiledTable::Action *const action = row + symbol;
+        const int delta = action->delta;
+        if (action->kind != CompiledTable::Go || !windowOnTape(head + delta))
+            break;
+        const CompiledTable::Action *const nextRow = table + action->nextRow;
+        const quint16 write = action->write;
+        qint64 n = 1;
+        if (nextRow == row) {
+            if (delta == 0) {
+                if (write == symbol && action == last) {
+                    // The head stays on a cell the rule leaves as it is,
+                    // and the step before did the same (and was compared
+                    // with the watch's copy): nothing changes up to the end
+                    // of the batch.
+                    steps = until;
+                    break;
+                }
+            } else {
+                // A sweep over the rest of the run, as far as the window,
+                // the batch and the copy's head allow.
+                n = delta > 0 ? end - head + 1 : head - start + 1;
+                n = std::min(n, delta > 0 ? highestWindowHead - head : head - lowestWindowHead);
+                n = std::min(n, until - steps);
+                if constexpr (Watch) {
+                    const qint64 toCopy = (copyHead - head) * delta;
+                    if (row == copyRow && toCopy > 0)
+                        n = std::min(n, toCopy);
+                }
+            }
+        }
+        if (write != symbol) {
+            const qint32 lo = qint32(delta < 0 ? head - (n - 1) : head);
+            const qint32 hi = qint32(lo + n - 1);
+            if constexpr (Watch)
+                hash += quint64(qint64(write) - qint64(symbol)) * (keySums[hi + 1] - keySums[lo]);
+            start = relabel(start, end, lo, hi, write);
+        }
+        head += n * delta;
+        steps += n;
+        row = nextRow;
+        last = action;
+        moved |= delta != 0;
+        // The head is in the run it was in or next to it.
+        if (head > endOf[start])
+            start = endOf[start] + 1;
+        else if (head < start)
+            start = startOf[start - 1];
+        if constexpr (Watch) {
+            if (hash == copyHash && head == copyHead && row == copyRow) [[unlikely]]
+                break;
+        }
+        if (++moves == runsStretch) {
+            if (steps - stretchSteps < runsStretch * minimumGain) {
+                wantRuns_ = false;
+                longRun_ *= 4;
+                break;
+            }
+            moves = 0;
+            stretchSteps = steps;
+        }
+    }
+    hash_ = hash;
+    if (last) {
+        const std::size_t index = std::size_t(last - table);
+        const quint32 entry = table_.entry(quint32(index / columns_), quint32(index % columns_));
+        state_ = table_.nextState(entry);
+        lastSlot_ = table_.slot(entry);
+    }
+    head_ = head;
+    runStart_ = start;
+    outcome_.steps = steps;
+    if (moved)
+        moved_ = true;
+}
+
+// The flat tape as runs, from now on the tape.
+void NumberMachine::enterRuns()
+{
+    endOf_.resize(Tape::cellCount);
+    startOf_.resize(Tape::cellCount);
+    symbolOf_.resize(Tape::cellCount);
+    const quint16 *const cells = cells_.data();
+    qint32 start = 0;
+    for (qint32 cell = 1; cell <= Tape::cellCount; ++cell) {
+        if (cell == Tape::cellCount || cells[cell] != cells[start]) {
+            endOf_[std::size_t(start)] = cell - 1;
+            startOf_[std::size_t(cell - 1)] = start;
+            symbolOf_[std::size_t(start)] = cells[start];
+            if (head_ >= start && head_ < cell)
+                runStart_ = start;
+            start = cell;
+        }
+    }
+    runs_ = true;
+    flatStale_ = false;
+}
+
+// The cells as the runs hold them.
+void NumberMachine::flatten()
+{
+    if (!runs_ || !flatStale_)
+        return;
+    quint16 *const cells = cells_.data();
+    for (qint32 start = 0; start < Tape::cellCount; start = endOf_[std::size_t(start)] + 1)
+        fillCells(cells + start, std::size_t(endOf_[std::size_t(start)] + 1 - start), symbolOf_[std::size_t(start)]);
+    flatStale_ = false;
+}
+
+// Back to the flat tape.
+void NumberMachine::leaveRuns()
+{
+    flatten();
+    runs_ = false;
+    wantRuns_ = false;
 }
 
 // The watch of this batch: the run's, continued when this batch starts
@@ -430,6 +768,7 @@ void NumberMachine::startWatch()
 {
     watch_ = options_.loopWatch ? options_.loopWatch : &ownWatch_;
     keys_ = tapeKeys().data();
+    keySums_ = tapeKeySums().data();
     LoopWatch &watch = *watch_;
     const bool continues = watch.taken && numbersKept_ && watch.tapeRevision == form_.tape.revision()
                            && watch.tableGeneration == table_.generation() && watch.endState == state_
@@ -446,6 +785,7 @@ void NumberMachine::startWatch()
 // each step writes under the head and moves it by one cell at most.
 void NumberMachine::takeCopy()
 {
+    flatten();
     LoopWatch &watch = *watch_;
     watch.taken = true;
     watch.copyStep = runStep();
@@ -458,11 +798,13 @@ void NumberMachine::takeCopy()
     watch.cells.assign(cells_.begin() + watch.first, cells_.begin() + last + 1);
 }
 
-bool NumberMachine::sameAsCopy() const
+bool NumberMachine::sameAsCopy()
 {
     const LoopWatch &watch = *watch_;
-    return hash_ == watch.hash && state_ == watch.state && head_ == watch.head
-           && std::equal(watch.cells.begin(), watch.cells.end(), cells_.begin() + watch.first);
+    if (hash_ != watch.hash || state_ != watch.state || head_ != watch.head)
+        return false;
+    flatten();
+    return std::equal(watch.cells.begin(), watch.cells.end(), cells_.begin() + watch.first);
 }
 
 StepEnd NumberMachine::run(qint64 budget)
@@ -481,14 +823,24 @@ StepEnd NumberMachine::run(qint64 budget)
         if (!options_.trace && windowOnTape(head_)) {
             const qint64 before = outcome_.steps;
             const qint64 until = std::min(limit, outcome_.steps + chunk);
-            fastSteps(until);
+            if (wantRuns_ && !runs_)
+                enterRuns();
+            else if (!wantRuns_ && runs_)
+                leaveRuns();
+            if (runs_)
+                watch_ ? runSteps<true>(until) : runSteps<false>(until);
+            else
+                fastSteps(until);
             if (options_.progress)
                 options_.progress(outcome_.steps);
             if (watch_ && outcome_.steps > before && sameAsCopy())
                 return StepEnd::Loop;
-            if (outcome_.steps == until)
+            // The batch's end, or a change between the flat tape and runs.
+            if (outcome_.steps == until || wantRuns_ != runs_)
                 continue;
         }
+        if (runs_)
+            leaveRuns();
         const StepEnd end = step(table_, *this);
         if (appliedRule(end))
             ++outcome_.steps;
@@ -514,6 +866,8 @@ void NumberMachine::showWindowAt(qint64 head)
 
 void NumberMachine::store()
 {
+    if (runs_)
+        leaveRuns();
     if (state_ < table_.stateCount())
         form_.Text6 = table_.stateText(state_);
     if (outcome_.steps > 0) {
@@ -521,8 +875,14 @@ void NumberMachine::store()
         // most: the cells written lie within that many cells of the start.
         const qint64 first = std::max<qint64>(Tape::firstCell, startHead_ - outcome_.steps);
         const qint64 last = std::min<qint64>(Tape::lastCell, startHead_ + outcome_.steps);
-        for (qint64 cell = first; cell <= last; ++cell)
-            form_.tape.set(cell, symbolText(cells_[std::size_t(cell)]));
+        // A cell whose number did not change keeps its text, unless one of
+        // the two is no text at all, which a write changes.
+        for (qint64 cell = first; cell <= last; ++cell) {
+            const quint16 now = cells_[std::size_t(cell)];
+            const QString &text = symbolText(now);
+            if (now != startCells_[std::size_t(cell)] || text.isNull() || form_.tape[cell].isNull())
+                form_.tape.set(cell, text);
+        }
     }
 
     if (failedFrom_ >= 0) {

@@ -74,6 +74,10 @@ struct RunOptions {
     // that its copies fall on the same steps however it is cut. None: the
     // batch watches on its own, from its first step.
     LoopWatch *loopWatch = nullptr;
+    // Run a sweep (a rule that keeps its state and moves over a run of the
+    // symbol it reads) in one move instead of step by step. The machine
+    // ends exactly as stepping leaves it; off only to compare the two.
+    bool sweeps = true;
 };
 
 } // namespace zelvo
