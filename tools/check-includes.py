@@ -18,11 +18,9 @@ import sys
 core = pathlib.Path(__file__).resolve().parent.parent / "src" / "core"
 include = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/[^"]+"', re.M)
 
-# The roof, and the folders that still include it: their code calls Form1
-# directly and is being rewritten on values. Remove a folder from the list
-# once it no longer includes app/; never add one.
+# The roof, and the folders that may still include it: none. Never add one.
 roof = "app"
-still_under_roof = {"machine", "pictures"}
+still_under_roof = set()
 
 edges = {}
 for path in sorted(core.rglob("*")):

@@ -25,7 +25,7 @@ bool wantsPictures(const QStringList &arguments)
 
 QString drawRunPicture(const Form1 &form, qint64 steps, int cell, const QString &path)
 {
-    const RunPicture picture = pictureOfRun(form, steps);
+    const RunPicture picture = pictureRun(form.Text2, form.tape, form.head(), form.Text6, steps);
     if (picture.status != RunPicture::Status::Drawn)
         return QStringLiteral("nessuna storia del nastro: ") + runEndText(picture);
     const QString error = saveRunPicture(path, picture, false, cell > 0 ? cell : defaultCellPixels);

@@ -41,6 +41,8 @@ private slots:
     void rowsFollowThePresses_data();
     void rowsFollowThePresses();
     void longRunsKeepEveryKthRow();
+    void rowsOfLongRuns_data();
+    void rowsOfLongRuns();
     void theMachineStaysAsItWas();
     void tablesThatDoNotRun_data();
     void tablesThatDoNotRun();
@@ -81,7 +83,7 @@ void TestRunPicture::rowsFollowThePresses()
         f.tape.set(head + i, QString(tape[i]));
     placeHead(f, head);
 
-    const RunPicture p = pictureOfRun(f, steps);
+    const RunPicture p = pictureRun(f.Text2, f.tape, f.head(), f.Text6, steps);
     QCOMPARE(p.status, RunPicture::Status::Drawn);
     QCOMPARE(p.end, end);
     QCOMPARE(p.every, qint64(1));
@@ -107,8 +109,8 @@ void TestRunPicture::longRunsKeepEveryKthRow()
 {
     StartedForm m;
     m.form.Text2 = counter;
-    const RunPicture all = pictureOfRun(m.form, 1000, 5000);
-    const RunPicture some = pictureOfRun(m.form, 1000, 100);
+    const RunPicture all = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 1000, 5000);
+    const RunPicture some = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 1000, 100);
     QCOMPARE(all.every, qint64(1));
     QCOMPARE(all.rows(), 1001);
     QVERIFY(some.every > 1);
@@ -126,6 +128,70 @@ void TestRunPicture::longRunsKeepEveryKthRow()
     QCOMPARE(some.rowSteps[1], some.every);
 }
 
+// Long runs that sweep, stop, leave the tape or loop: every kept row is the
+// machine after that many plain steps, and the end is the run's.
+void TestRunPicture::rowsOfLongRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<qint64>("steps");
+    QTest::addColumn<RunEnd>("end");
+    QTest::addColumn<qint64>("made");
+
+    QTest::newRow("busy beaver of 2 states and 4 symbols, to its stop")
+        << table({"A,0,1,d,B", "A,1,2,s,A", "A,2,1,d,A", "A,3,1,d,A", "B,0,1,s,B", "B,1,1,s,A", "B,2,3,d,B",
+                  "B,3,1,stop", "fine"})
+        << "A" << qint64(5'000'000) << RunEnd::Finished << qint64(3932964);
+    QTest::newRow("to and fro between walls it moves out, cut short")
+        << table({"1,0,1,s,2", "1,1,1,d,1", "2,0,1,d,1", "2,1,1,s,2", "fine"}) << "1" << qint64(300'000)
+        << RunEnd::Stopped << qint64(300'000);
+    QTest::newRow("to and fro between fixed walls: a loop, drawn for every step asked")
+        << table({"1,0,0,d,1", "1,#,#,s,2", "2,0,0,s,2", "2,#,#,d,1", "fine"}) << "1" << qint64(123'457)
+        << RunEnd::Loop << qint64(123'457);
+}
+
+void TestRunPicture::rowsOfLongRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, state);
+    QFETCH(qint64, steps);
+    QFETCH(RunEnd, end);
+    QFETCH(qint64, made);
+
+    StartedForm m;
+    Form1 &f = m.form;
+    f.Text2 = text;
+    f.Text6 = state;
+    if (text.contains(u'#')) {
+        f.tape.set(4000, QStringLiteral("#"));
+        f.tape.set(5600, QStringLiteral("#"));
+    }
+    const RunPicture p = pictureRun(f.Text2, f.tape, f.head(), f.Text6, steps, 300);
+    QCOMPARE(p.status, RunPicture::Status::Drawn);
+    QCOMPARE(p.end, end);
+    QCOMPARE(p.steps, made);
+    QVERIFY(p.rows() <= 300);
+    QCOMPARE(p.rowSteps.back(), made);
+    if (end == RunEnd::Loop) {
+        QVERIFY(p.loopPeriod > 0 && p.loopStep < steps);
+        QVERIFY(runEndText(p).startsWith(QStringLiteral("CICLO: dal passo %1 ").arg(p.loopStep)));
+    }
+
+    RunOptions stepByStep;
+    stepByStep.sweeps = false;
+    qint64 done = 0;
+    for (int r = 0; r < p.rows(); ++r) {
+        const qint64 step = p.rowSteps[std::size_t(r)];
+        if (step > done)
+            f.runPresses(step - done, stepByStep);
+        done = step;
+        QCOMPARE(pictureRow(p, r), tapeRow(f, p.firstCell, p.columns));
+        if (r + 1 < p.rows() || end != RunEnd::Finished)
+            QCOMPARE(p.states[int(p.rowStates[std::size_t(r)])], f.Text6);
+        QCOMPARE(p.heads[std::size_t(r)], f.head());
+    }
+}
+
 void TestRunPicture::theMachineStaysAsItWas()
 {
     StartedForm m;
@@ -133,7 +199,7 @@ void TestRunPicture::theMachineStaysAsItWas()
     f.Text2 = counter;
     const Tape before = f.tape;
     const auto boxes = f.Text1;
-    pictureOfRun(f, 500);
+    pictureRun(f.Text2, f.tape, f.head(), f.Text6, 500);
     QVERIFY(f.tape == before);
     QCOMPARE(f.Text1, boxes);
     QCOMPARE(f.Text6, QStringLiteral("1"));
@@ -156,7 +222,7 @@ void TestRunPicture::tablesThatDoNotRun()
     QFETCH(RunPicture::Status, status);
     StartedForm m;
     m.form.Text2 = text;
-    const RunPicture p = pictureOfRun(m.form, 10);
+    const RunPicture p = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 10);
     QCOMPARE(p.status, status);
     QCOMPARE(p.rows(), 0);
 }
@@ -165,7 +231,7 @@ void TestRunPicture::legendColours()
 {
     StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,2,d,1", "1,2,3,d,1", "fine"});
-    const RunPicture p = pictureOfRun(m.form, 3);
+    const RunPicture p = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 3);
     QCOMPARE(p.symbols.size(), p.symbolColours.size());
     // The blank "0" is white; the others differ from it, from each other and
     // from the head's mark.
@@ -182,9 +248,9 @@ void TestRunPicture::runPictureRowsKept()
 {
     StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
-    const RunPicture all = pictureOfRun(m.form, 10);
+    const RunPicture all = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 10);
     QCOMPARE(rowsKeptText(all), QStringLiteral("Una riga per passo, 10 passi"));
-    const RunPicture some = pictureOfRun(m.form, 1000, 100);
+    const RunPicture some = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 1000, 100);
     QCOMPARE(rowsKeptText(some), QStringLiteral("Una riga ogni %1 passi (e l'ultima), 1000 passi").arg(some.every));
 }
 

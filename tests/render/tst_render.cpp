@@ -220,7 +220,7 @@ void TestRender::runPicturePixels()
     Form1 &f = m.form;
     f.Text2 = table({"1,0,1,d,2", "2,0,2,d,3", "3,0,1,d,4", "4,0,0,s,5", "5,1,1,s,5", "5,2,2,s,5", "5,0,0,stop",
                      "fine"});
-    const RunPicture p = pictureOfRun(f, 50);
+    const RunPicture p = pictureRun(f.Text2, f.tape, f.head(), f.Text6, 50);
     QCOMPARE(p.end, RunEnd::Finished);
     const QImage image = runImage(p, stateColours);
     QCOMPARE(image.size(), QSize(p.columns, p.rows()));
@@ -246,7 +246,7 @@ void TestRender::runPictureFile()
 {
     StartedForm m;
     m.form.Text2 = table({"1,0,1,d,1", "1,1,0,d,1", "fine"});
-    const RunPicture p = pictureOfRun(m.form, 30);
+    const RunPicture p = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 30);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("storia.png"));
     QCOMPARE(saveRunPicture(path, p), QString());
@@ -287,7 +287,7 @@ void TestRender::runPictureFileScale()
     m.form.Text2 = table({"1,0,1,d,2", "2,0,0,d,1", "1,1,1,d,2", "2,1,1,d,2", "fine"});
     m.form.tape.set(5003, QStringLiteral("1"));
     m.form.tape.set(5004, QStringLiteral("1"));
-    const RunPicture p = pictureOfRun(m.form, steps);
+    const RunPicture p = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, steps);
     const QImage cells = runImage(p, stateColours);
     const int side = exportCellPixels(p, asked);
     QCOMPARE(p.steps, qint64(steps));

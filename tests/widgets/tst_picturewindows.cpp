@@ -235,7 +235,7 @@ void TestPictureWindows::runPictureShowsACopy()
     window.draw();
     QTRY_COMPARE(drawn.size(), 1);
 
-    const RunPicture model = pictureOfRun(m.form, 30);
+    const RunPicture model = pictureRun(m.form.Text2, m.form.tape, m.form.head(), m.form.Text6, 30);
     QCOMPARE(window.image(), runImage(model));
     QCOMPARE(window.info(), runPictureInfo(model));
     QVERIFY(window.legend().contains(QStringLiteral("testina")));

@@ -8,6 +8,7 @@
 #include "grading/prove.h"
 #include "history/machinehistory.h"
 #include "machine/breakpoints.h"
+#include "machine/endwords.h"
 #include "machine/machine.h"
 #include "machine/ruletable.h"
 #include "machine/rulemarks.h"
@@ -340,13 +341,5 @@ private:
     QString restartState_;
     QString restartCounter_;
 };
-
-// The error box of RUN and CALCOLA.
-inline const QString errorPrompt = QStringLiteral("Si e' verificato un errore, controllare la tabella degli stati");
-inline const QString errorTitle = QStringLiteral("ERRORE");
-// The error box of a run whose tape went past Tape::textLimit characters.
-inline const QString tapeTooLongPrompt =
-    QStringLiteral("Il nastro supera ") + QString::number(Tape::textLimit)
-    + QStringLiteral(" caratteri in tutto: una regola scrive simboli troppo lunghi. Esecuzione fermata");
 
 } // namespace zelvo

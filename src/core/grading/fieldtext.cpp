@@ -1,7 +1,7 @@
 #include "grading/fieldtext.h"
 
 #include "files/safefile.h"
-#include "machine/sametext.h"
+#include "base/sametext.h"
 
 namespace zelvo::grading {
 

@@ -23,4 +23,10 @@ QString endWord(RunEnd end)
     return {};
 }
 
+QString loopText(qint64 step, qint64 period)
+{
+    const QString said = QStringLiteral(": dal passo %1 la macchina ripete il passo %2 (periodo %3): non si fermera' mai");
+    return endWord(RunEnd::Loop) + said.arg(step).arg(step - period).arg(period);
+}
+
 } // namespace zelvo

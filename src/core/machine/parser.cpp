@@ -1,5 +1,5 @@
 #include "base/failure.h"
-#include "app/form1.h"
+#include "machine/ruletable.h"
 #include "files/ansitext.h"
 #include "files/safefile.h"
 
@@ -219,14 +219,13 @@ void cutLine(RuleTable &rules, int slot, QStringView text)
 // a line break, and is read back line by line up to the first line that
 // contains "fine". A character the code page cannot store fails the parse
 // rather than reaching the rules changed.
-int Form1::ParseRuleTable()
+int readRulesThroughScratch(const QString &table, const QString &scratchFolder, RuleTable &rules)
 {
-    ++ruleTable.revision;
-    const QString path = scratchPath(environment_.scratchFolder);
-    writeScratch(path, scratchBytes(Text2));
+    ++rules.revision;
+    const QString path = scratchPath(scratchFolder);
+    writeScratch(path, scratchBytes(table));
     const QString text = scratchText(readScratch(path));
-    ruleTotal = readRules(text, ruleTable);
-    return ruleTotal;
+    return readRules(text, rules);
 }
 
 int readRules(QStringView text, RuleTable &rules)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/sametext.h"
 #include "machine/move.h"
-#include "machine/sametext.h"
 
 #include <QString>
 #include <QStringView>
@@ -77,5 +77,11 @@ struct RuleTable {
 // parse's own reading of the table, without the scratch file; a line that
 // does not parse throws Failure, leaving the slots read so far.
 int readRules(QStringView text, RuleTable &rules);
+
+// The parse of RUN: the table written to the scratch file "stati" in
+// scratchFolder (the current folder when empty) and read back from it by
+// readRules. Throws Failure when the file cannot be written or read, or a
+// line does not parse.
+int readRulesThroughScratch(const QString &table, const QString &scratchFolder, RuleTable &rules);
 
 } // namespace zelvo

@@ -1,6 +1,6 @@
 #include "machine/steplog.h"
 
-#include "machine/sametext.h"
+#include "base/sametext.h"
 
 #include <algorithm>
 

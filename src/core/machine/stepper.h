@@ -1,28 +1,12 @@
 #pragma once
 
-// The machine engine: one stepper over a compiled rule table.
+// The rule table compiled for the engine (machine/engine.h): states and
+// symbols numbered once, and what each (state, symbol) pair does.
 //
-// What callers use (members of Form1, src/core/app/form1.h):
-//
-//   RunOutcome Form1::runPress();
-//       One RUN press, as Command1_Click runs it: parses Text2 through the
-//       scratch file, then stepsPerRun steps, yielding to pending events
-//       before each; a handler run in a yield (typing the state, a nested
-//       RUN, EDIT, an arrow) is seen by the next step. Shows its end in the
-//       boxes ("FINITO", "STATO VUOTO", "Tabella vuota", the error box, the
-//       counter) and returns it.
-//
-//   RunOutcome Form1::runPresses(qint64 presses, const RunOptions &options = {});
-//       Up to `presses` RUN presses back to back, without the yield: the
-//       table is parsed once (same scratch file, same failures), the rest
-//       runs on the compiled table. Every box ends exactly as pressing RUN
-//       that many times would leave it (the presses stop at the first that
-//       ends early). RunOutcome says how it ended (RunEnd), the steps done
-//       and the presses that ran to their end. options.trace reports every
-//       step (RunStep); options.progress the steps done now and then.
-//
-// Both go through the one step below (step()) and the one place that shows
-// a run's end (Form1::showRunEnd).
+// A run of the window goes through Form1::runPress (one RUN press, which
+// steps the boxes themselves and yields before each step) or
+// Form1::runPresses (presses back to back on the engine); both show their
+// end through Form1::showRunEnd (app/handlers/run.cpp).
 
 #include "machine/ruletable.h"
 

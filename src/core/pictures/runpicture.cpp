@@ -1,9 +1,8 @@
 #include "pictures/runpicture.h"
 
 #include "base/failure.h"
-#include "app/form1.h"
 #include "machine/endwords.h"
-#include "machine/stepper.h"
+#include "machine/engine.h"
 #include "tape/tape.h"
 
 #include <algorithm>
@@ -61,92 +60,6 @@ Colour symbolColour(const QString &text, int &nextColour)
     return hueColour(k * 137.508, 0.7, 0.75);
 }
 
-bool windowOnTape(qint64 head)
-{
-    return head >= lowestWindowHead && head <= highestWindowHead;
-}
-
-// A copy of the machine as symbol numbers: the compiled table's, and
-// numbers of their own from symbolCount() on for the tape's other texts.
-class PictureMachine {
-public:
-    PictureMachine(const CompiledTable &table, const Tape &tape, qint64 head, const QString &state)
-        : table_(table), head_(head), state_(table.stateId(state)), startState_(state_), startHead_(head)
-    {
-        cells_.resize(Tape::cellCount);
-        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
-            cells_[std::size_t(cell)] = quint16(symbolId(tape[cell]));
-        start_ = cells_;
-    }
-
-    void restart()
-    {
-        cells_ = start_;
-        head_ = startHead_;
-        state_ = startState_;
-    }
-
-    // One step as RUN makes it; returns false when the run ends here, with
-    // end saying how. A step that applies a rule counts.
-    bool step(RunEnd &end, qint64 &steps)
-    {
-        if (!Tape::isValid(head_)) {
-            end = table_.total() > 0 ? (head_ < lowestWindowHead ? RunEnd::FailedLeft : RunEnd::FailedRight)
-                                     : RunEnd::EmptyState;
-            return false;
-        }
-        const quint32 at = table_.entry(state_, cells_[std::size_t(head_)]);
-        const CompiledTable::Action &action = table_.action(at);
-        if (action.kind == CompiledTable::NoRule) {
-            end = RunEnd::EmptyState;
-            return false;
-        }
-        cells_[std::size_t(head_)] = action.write;
-        state_ = table_.nextState(at);
-        ++steps;
-        if (action.kind == CompiledTable::Stop) {
-            end = RunEnd::Finished;
-            return false;
-        }
-        if (action.delta != 0) {
-            const qint64 from = head_;
-            head_ += action.delta;
-            if (!windowOnTape(head_)) {
-                end = from < lowestWindowHead || head_ < lowestWindowHead ? RunEnd::FailedLeft : RunEnd::FailedRight;
-                return false;
-            }
-        }
-        return true;
-    }
-
-    qint64 head() const { return head_; }
-    quint32 state() const { return state_; }
-    quint16 cell(qint64 index) const { return cells_[std::size_t(index)]; }
-    const QStringList &extraTexts() const { return extraTexts_; }
-
-private:
-    quint32 symbolId(const QString &text)
-    {
-        const quint32 known = table_.symbolId(text);
-        if (known < table_.symbolCount())
-            return known;
-        const qsizetype found = extraTexts_.indexOf(text);
-        if (found >= 0)
-            return table_.symbolCount() + quint32(found);
-        extraTexts_.append(text);
-        return table_.symbolCount() + quint32(extraTexts_.size() - 1);
-    }
-
-    const CompiledTable &table_;
-    std::vector<quint16> cells_;
-    std::vector<quint16> start_;
-    qint64 head_;
-    quint32 state_;
-    quint32 startState_;
-    qint64 startHead_;
-    QStringList extraTexts_;
-};
-
 } // namespace
 
 RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const QString &state, qint64 maxSteps,
@@ -167,34 +80,57 @@ RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const
     }
     CompiledTable compiled;
     compiled.update(rules, total);
-    PictureMachine machine(compiled, tape, head, state);
     maxSteps = std::max<qint64>(0, maxSteps);
     maxRows = std::max(3, maxRows);
 
-    // First the run alone, for its length and the cells the head goes over.
-    qint64 lowest = Tape::isValid(head) ? head : std::clamp<qint64>(head, Tape::firstCell, Tape::lastCell);
-    qint64 highest = lowest;
-    qint64 steps = 0;
-    RunEnd end = RunEnd::Stopped;
-    while (steps < maxSteps && machine.step(end, steps)) {
-        lowest = std::min(lowest, machine.head());
-        highest = std::max(highest, machine.head());
+    // The machine as the engine's numbers. The head is clamped to the tape
+    // for the columns only: the engine starts where the head is.
+    auto started = [&](Engine &engine) {
+        std::vector<quint16> cells(Tape::cellCount);
+        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
+            cells[std::size_t(cell)] = quint16(engine.numberOf(tape[cell]));
+        engine.start(std::move(cells), compiled.stateId(state), head);
+    };
+
+    // First the run alone, for its length, its end and the cells the head
+    // goes over. A machine that comes back to where it was goes on for
+    // every step asked for, over cells it has already been on.
+    RunOptions looking;
+    looking.findLoops = true;
+    RunOutcome first;
+    Engine scout(compiled, looking, first);
+    started(scout);
+    scout.followHead();
+    const StepEnd firstEnd = scout.run(maxSteps);
+    endWith(first, firstEnd, scout.head());
+    if (firstEnd == StepEnd::Loop) {
+        scout.noteLoop(first);
+        picture.loopStep = first.loopStep;
+        picture.loopPeriod = first.loopPeriod;
+        picture.steps = maxSteps;
+    } else {
+        picture.steps = first.steps;
     }
-    if (Tape::isValid(machine.head())) {
-        lowest = std::min(lowest, machine.head());
-        highest = std::max(highest, machine.head());
-    }
-    picture.end = end;
-    picture.steps = steps;
+    picture.end = first.end;
+    const qint64 clamped = std::clamp<qint64>(head, Tape::firstCell, Tape::lastCell);
+    qint64 lowest = std::min(clamped, std::clamp<qint64>(scout.lowestHead(), Tape::firstCell, Tape::lastCell));
+    qint64 highest = std::max(clamped, std::clamp<qint64>(scout.highestHead(), Tape::firstCell, Tape::lastCell));
+    const qint64 steps = picture.steps;
     // Rows 0, every, 2 every, ... and the last: at most maxRows.
     if (steps + 1 > maxRows)
         picture.every = (steps + maxRows - 3) / (maxRows - 2);
     picture.firstCell = lowest;
     picture.columns = int(highest - lowest + 1);
 
+    // Then again, asking the engine for the machine at each row's step.
+    const RunOptions plain;
+    RunOutcome second;
+    Engine engine(compiled, plain, second);
+    started(engine);
     for (quint32 s = 0; s < compiled.symbolCount(); ++s)
         picture.symbols.append(compiled.symbolText(s));
-    picture.symbols.append(machine.extraTexts());
+    for (const QString &text : engine.extraTexts())
+        picture.symbols.append(text);
     int nextColour = 0;
     for (const QString &text : std::as_const(picture.symbols))
         picture.symbolColours.append(symbolColour(text, nextColour));
@@ -205,23 +141,21 @@ RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const
     picture.states.append(state);   // a state the table does not know
     picture.stateColours.append(headColour);
 
-    // Then again, keeping the rows.
     auto keep = [&](qint64 made) {
-        for (qint64 cell = lowest; cell <= highest; ++cell)
-            picture.cells.push_back(machine.cell(cell));
-        picture.heads.push_back(std::clamp<qint64>(machine.head(), lowest, highest));
-        picture.rowStates.push_back(std::min(machine.state(), quint32(picture.states.size() - 1)));
+        const std::vector<quint16> &cells = engine.cells();
+        picture.cells.insert(picture.cells.end(), cells.begin() + lowest, cells.begin() + highest + 1);
+        picture.heads.push_back(std::clamp<qint64>(engine.head(), lowest, highest));
+        picture.rowStates.push_back(std::min(engine.state(), quint32(picture.states.size() - 1)));
         picture.rowSteps.push_back(made);
     };
-    machine.restart();
     picture.cells.reserve(std::size_t(std::min<qint64>(maxRows, steps + 1)) * std::size_t(picture.columns));
     keep(0);
-    qint64 made = 0;
-    RunEnd again = RunEnd::Stopped;
-    while (made < steps) {
-        machine.step(again, made);
-        if (made % picture.every == 0 || made == steps)
-            keep(made);
+    while (second.steps < steps) {
+        const qint64 next = std::min(steps, (second.steps / picture.every + 1) * picture.every);
+        engine.run(next);
+        keep(second.steps);
+        if (second.steps != next)
+            break;   // not so: the first run went as far
     }
     return picture;
 }
@@ -250,14 +184,12 @@ QString runEndText(const RunPicture &picture)
     case RunEnd::FailedLeft:
     case RunEnd::FailedRight:
         return QStringLiteral("La testina esce dal nastro");
+    case RunEnd::Loop:
+        return loopText(picture.loopStep, picture.loopPeriod);
     default:
         return QStringLiteral("Eseguiti tutti i passi chiesti");
     }
 }
 
-RunPicture pictureOfRun(const Form1 &form, qint64 maxSteps, int maxRows)
-{
-    return pictureRun(form.Text2, form.tape, form.head(), form.Text6, maxSteps, maxRows);
-}
 
 } // namespace zelvo

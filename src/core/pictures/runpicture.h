@@ -11,7 +11,6 @@
 
 namespace zelvo {
 
-class Form1;
 class Tape;
 
 // The picture of a whole run ("Storia del nastro"): one row per kept step,
@@ -26,9 +25,11 @@ struct RunPicture {
     };
 
     Status status = Status::Drawn;
-    RunEnd end = RunEnd::Stopped; // Stopped: all the steps asked for ran; or Finished,
+    RunEnd end = RunEnd::Stopped; // Stopped: all the steps asked for ran; or Loop (they ran too), Finished,
                                   // EmptyState, FailedLeft, FailedRight as a run would end
     qint64 steps = 0;             // steps the run made
+    qint64 loopStep = 0;          // Loop: after this step the machine was as loopPeriod steps before
+    qint64 loopPeriod = 0;
     qint64 every = 1;             // one row kept every `every` steps
     qint64 firstCell = 0;         // the cell of column 0
     int columns = 0;              // cells across
@@ -53,16 +54,14 @@ inline constexpr Colour headColour{220, 0, 0};
 inline constexpr int defaultPictureRows = 2000;
 
 // Runs a copy of the machine (table text, tape, head cell, state) for up to
-// maxSteps steps, step by step as RUN does (the first rule for the state and
-// the head cell; a stop rule, a missing rule or a move that takes the
-// 33-cell window off the tape ends the run), and keeps the rows. Nothing of
-// the machine given changes.
+// maxSteps steps on the engine, as RUN runs it (the first rule for the state
+// and the head cell; a stop rule, a missing rule or a move that takes the
+// 33-cell window off the tape ends the run), and keeps the rows the engine
+// gives at their steps. A machine that comes back to where it was runs all
+// the steps asked for, and the picture says it loops. Nothing of the
+// machine given changes.
 RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const QString &state, qint64 maxSteps,
                       int maxRows = defaultPictureRows);
-
-// The same for the window's machine: the rule table box, the tape as last
-// committed, the head and the state box.
-RunPicture pictureOfRun(const Form1 &form, qint64 maxSteps, int maxRows = defaultPictureRows);
 
 // The line that says which rows the picture keeps, and how the run ended,
 // in the program's words.

@@ -1,7 +1,7 @@
 #include "tape/tape.h"
 
 #include "base/failure.h"
-#include "machine/sametext.h"
+#include "base/sametext.h"
 
 #include <atomic>
 

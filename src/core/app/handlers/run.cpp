@@ -177,6 +177,13 @@ void NumberMachine::store()
 
 } // namespace
 
+// Text2 into the rule table, through the scratch file.
+int Form1::ParseRuleTable()
+{
+    ruleTotal = readRulesThroughScratch(Text2, environment_.scratchFolder, ruleTable);
+    return ruleTotal;
+}
+
 // The information line, the error box and the step counter after a run.
 // The counter adds stepsPerRun as it stands now for every press that ran all
 // its steps, through its text as each press would.

@@ -34,8 +34,7 @@ QString Form1::breakpointText(int line)
 
 QString Form1::loopText(qint64 step, qint64 period)
 {
-    const QString said = QStringLiteral(": dal passo %1 la macchina ripete il passo %2 (periodo %3): non si fermera' mai");
-    return endWord(RunEnd::Loop) + said.arg(step).arg(step - period).arg(period);
+    return zelvo::loopText(step, period);
 }
 
 QString Form1::stepLimitText(qint64 limit)
