@@ -199,6 +199,21 @@ public:
         return {};
     }
 
+    // The machine on a case's input, or nothing and why. The loaded
+    // machine is erased once and put back after each case (CaseForm); an
+    // imported one is imported again for each input.
+    Form1 *caseMachine(const QString &input, QString &why)
+    {
+        if (options_.from) {
+            std::optional<Form1> form = machine(input, why);
+            imported_ = form ? std::make_unique<Form1>(std::move(*form)) : nullptr;
+            return imported_.get();
+        }
+        if (!cases_)
+            cases_ = std::make_unique<grading::CaseForm>(loaded_, options_.blank);
+        return &cases_->with(input);
+    }
+
     // The machine on input (none: the program's own tape), or nothing and
     // why.
     std::optional<Form1> machine(const std::optional<QString> &input, QString &why)
@@ -264,6 +279,8 @@ private:
     QString blank_;
     std::optional<QStringList> renamings_;
     bool startTold_ = false;  // the missing start state was told
+    std::unique_ptr<grading::CaseForm> cases_;
+    std::unique_ptr<Form1> imported_;
 };
 
 // --esporta: the machine as loaded, in the format asked for.
@@ -392,7 +409,7 @@ Exit grade(const run::Options &options, const QList<run::Case> &cases, const Env
         } else {
             for (const run::Case &c : cases) {
                 QString why;
-                std::optional<Form1> form = loaded.machine(c.input, why);
+                Form1 *form = loaded.caseMachine(c.input, why);
                 if (!form) {
                     // The input makes a machine that cannot be translated.
                     say(QStringLiteral("riga ") + QString::number(c.line) + QStringLiteral(": ") + why);

@@ -27,6 +27,32 @@ void writeInput(Form1 &form, const QString &blank, const QString &input)
     form.editTape(input);
 }
 
+CaseForm::CaseForm(const Form1 &start, const QString &blank) : form_(start)
+{
+    form_.Text8 = blank;
+    form_.Command8_Click();
+    erased_ = form_.machine();
+    form_.tape.clearWriteLog();
+}
+
+Form1 &CaseForm::with(const QString &input)
+{
+    if (form_.tape.writtenAll()) {
+        form_.setMachine(erased_);
+    } else {
+        MachineDifference written;
+        written.cells = form_.tape.writeLog();
+        for (int slot = 0; slot < RuleTable::slotCount; ++slot)
+            written.ruleSlots.push_back(slot);
+        written.parts = MachineDifference::Table | MachineDifference::FileName | MachineDifference::RuleTotal
+                        | MachineDifference::StepsPerRun;
+        form_.setMachine(erased_, written);
+    }
+    form_.tape.clearWriteLog();
+    form_.editTape(input);
+    return form_;
+}
+
 CaseRun runCase(Form1 &form, const Case &c, qint64 presses, const RunOptions &options, const QString &blank,
                 const std::atomic_bool *stop)
 {
@@ -82,8 +108,9 @@ CaseRunner::CaseRunner(const QString &table, const CaseSettings &settings, Envir
 
 CaseRun CaseRunner::run(const Case &c, const std::atomic_bool *stop)
 {
-    Form1 form = start_;
-    writeInput(form, settings_.blank, c.input);
+    if (!cases_)
+        cases_ = std::make_unique<CaseForm>(start_, settings_.blank);
+    Form1 &form = cases_->with(c.input);
     RunOptions options;
     options.findLoops = true;   // a machine that never stops is named CICLO at once
     return runCase(form, c, settings_.presses(), options, settings_.blank, stop);

@@ -17,6 +17,25 @@ namespace zelvo::grading {
 // The input on the tape: ERASE with the blank, then EDIT with the input.
 void writeInput(Form1 &form, const QString &blank, const QString &input);
 
+// Case after case on one machine: the start erased once with the blank,
+// and before each case put back as it was by writing back only what the
+// last case changed (the cells its tape logged as written, the boxes, the
+// table's slots), so that a case costs its own steps rather than a copy of
+// the 10001 cells and a fill of them. with(input) is the machine a copy of
+// the start would be after writeInput(copy, blank, input).
+class CaseForm {
+public:
+    CaseForm(const Form1 &start, const QString &blank);
+    CaseForm(const CaseForm &) = delete;
+    CaseForm &operator=(const CaseForm &) = delete;
+
+    Form1 &with(const QString &input);
+
+private:
+    Form1 form_;
+    Machine erased_;
+};
+
 // Runs form, its input written, for presses and judges where it ended. With
 // stop, the run goes in slices of presses and ends early once stop is set.
 CaseRun runCase(Form1 &form, const Case &c, qint64 presses, const RunOptions &options, const QString &blank,
@@ -42,6 +61,7 @@ private:
     QTemporaryDir folder_;
     HeadlessUi ui_;
     Form1 start_;
+    std::unique_ptr<CaseForm> cases_;
 };
 
 // What makes the runner of a batch of cases, on the batch's thread.
