@@ -155,6 +155,15 @@ static void fillCells(quint16 *from, std::size_t n, quint16 symbol)
         from[k] = symbol;
 }
 
+// The tape's hash after a sweep from cell `from` in the direction delta
+// wrote `write` over n cells that held `symbol`.
+quint64 Engine::sweptHash(quint64 hash, std::size_t from, int delta, std::size_t n, quint32 symbol,
+                          quint32 write) const
+{
+    const std::size_t first = delta > 0 ? from : from + 1 - n;
+    return hash + quint64(qint64(write) - qint64(symbol)) * (keySums_[first + n] - keySums_[first]);
+}
+
 // How many cells from `from` on, in the direction `delta` (+1 or -1), hold
 // `symbol`, up to `most`. Compares four cells at a time.
 static std::size_t runLength(const quint16 *from, int delta, quint16 symbol, std::size_t most)
@@ -270,9 +279,14 @@ template <bool Clamp, bool Watch, bool Sweeps> void Engine::fastSteps(qint64 unt
                 std::size_t most = std::size_t(delta > 0 ? std::ptrdiff_t(span) - here : here);
                 most = std::min<std::size_t>(most, std::size_t(left));
                 if constexpr (Watch) {
+                    // The head passes the copy's head in the copy's state:
+                    // the sweep stops there when the hash, as the cells
+                    // before it will be written, is the copy's.
                     const std::ptrdiff_t toCopy = (copyAt - at) * delta;
-                    if (row == copyRow && toCopy > 0)
-                        most = std::min(most, std::size_t(toCopy));
+                    if (row == copyRow && toCopy > 0 && std::size_t(toCopy) < most
+                        && sweptHash(hash, std::size_t(at - cells), delta, std::size_t(toCopy), symbol,
+                                     action->write) == copyHash)
+                        most = std::size_t(toCopy);
                 }
                 const std::size_t n = runLength(at, delta, quint16(symbol), most);
                 const quint16 write = action->write;
@@ -437,8 +451,9 @@ template <bool Watch> void Engine::runSteps(qint64 until)
                 n = std::min(n, until - steps);
                 if constexpr (Watch) {
                     const qint64 toCopy = (copyHead - head) * delta;
-                    if (row == copyRow && toCopy > 0)
-                        n = std::min(n, toCopy);
+                    if (row == copyRow && toCopy > 0 && toCopy < n
+                        && sweptHash(hash, std::size_t(head), delta, std::size_t(toCopy), symbol, write) == copyHash)
+                        n = toCopy;
                 }
             }
         }

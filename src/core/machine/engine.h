@@ -177,6 +177,7 @@ protected:
     void startWatch(bool continues);
     void takeCopy();
     bool sameAsCopy();
+    quint64 sweptHash(quint64 hash, std::size_t from, int delta, std::size_t n, quint32 symbol, quint32 write) const;
     qint64 runStep() const { return watch_->runSteps + outcome_.steps; }
     void noteHead()
     {
