@@ -8,7 +8,14 @@ namespace zelvo {
 // an unchanged cell or slot compares by address and stops there.
 inline bool sameText(const QString &a, const QString &b)
 {
-    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    // Most cells hold one character: compared here, without a call.
+    if (a.size() == 1)
+        return a.front() == b.front();
+    return a == b;
 }
 
 } // namespace zelvo

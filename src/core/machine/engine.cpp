@@ -17,6 +17,31 @@ constexpr std::size_t firstLongRun = 32;
 constexpr qint64 runsStretch = 1024;
 constexpr qint64 minimumGain = 8;
 
+// The runs' arrays of the engines that ended on this thread, for the next
+// ones: fresh memory for every run would cost its page faults again.
+template <class T> std::vector<std::vector<T>> &spares()
+{
+    thread_local std::vector<std::vector<T>> kept;
+    return kept;
+}
+
+template <class T> void takeSpare(std::vector<T> &buffer)
+{
+    std::vector<std::vector<T>> &kept = spares<T>();
+    if (!kept.empty()) {
+        buffer.swap(kept.back());
+        kept.pop_back();
+    }
+    buffer.resize(Tape::cellCount);
+}
+
+template <class T> void giveSpare(std::vector<T> &buffer)
+{
+    std::vector<std::vector<T>> &kept = spares<T>();
+    if (buffer.capacity() >= std::size_t(Tape::cellCount) && kept.size() < 8)
+        kept.push_back(std::move(buffer));
+}
+
 } // namespace
 
 // The end of a run whose last step ended it. A failure lies at the side of
@@ -75,6 +100,7 @@ quint32 Engine::numberOf(const QString &text)
 
 void Engine::start(std::vector<quint16> cells, quint32 state, qint64 head, bool continues)
 {
+    startCells_ = cells;
     cells_ = std::move(cells);
     state_ = state;
     head_ = head;
@@ -153,15 +179,6 @@ static void fillCells(quint16 *from, std::size_t n, quint16 symbol)
         std::memcpy(from + k, &four, sizeof four);
     for (; k < n; ++k)
         from[k] = symbol;
-}
-
-// The tape's hash after a sweep from cell `from` in the direction delta
-// wrote `write` over n cells that held `symbol`.
-quint64 Engine::sweptHash(quint64 hash, std::size_t from, int delta, std::size_t n, quint32 symbol,
-                          quint32 write) const
-{
-    const std::size_t first = delta > 0 ? from : from + 1 - n;
-    return hash + quint64(qint64(write) - qint64(symbol)) * (keySums_[first + n] - keySums_[first]);
 }
 
 // How many cells from `from` on, in the direction `delta` (+1 or -1), hold
@@ -507,11 +524,20 @@ template <bool Watch> void Engine::runSteps(qint64 until)
 }
 
 // The flat tape as runs, from now on the tape.
+Engine::~Engine()
+{
+    giveSpare(endOf_);
+    giveSpare(startOf_);
+    giveSpare(symbolOf_);
+}
+
 void Engine::enterRuns()
 {
-    endOf_.resize(Tape::cellCount);
-    startOf_.resize(Tape::cellCount);
-    symbolOf_.resize(Tape::cellCount);
+    if (endOf_.size() != std::size_t(Tape::cellCount)) {
+        takeSpare(endOf_);
+        takeSpare(startOf_);
+        takeSpare(symbolOf_);
+    }
     const quint16 *const cells = cells_.data();
     qint32 start = 0;
     for (qint32 cell = 1; cell <= Tape::cellCount; ++cell) {
@@ -569,7 +595,6 @@ void Engine::startWatch(bool continues)
 // each step writes under the head and moves it by one cell at most.
 void Engine::takeCopy()
 {
-    flatten();
     LoopWatch &watch = *watch_;
     watch.taken = true;
     watch.copyStep = runStep();
@@ -579,7 +604,23 @@ void Engine::takeCopy()
     const qint64 reach = std::min<qint64>(watch.gap, Tape::cellCount);
     watch.first = std::max<qint64>(Tape::firstCell, head_ - reach);
     const qint64 last = std::min<qint64>(Tape::lastCell, head_ + reach);
-    watch.cells.assign(cells_.begin() + watch.first, cells_.begin() + last + 1);
+    if (!runs_ || !flatStale_) {
+        watch.cells.assign(cells_.begin() + watch.first, cells_.begin() + last + 1);
+        return;
+    }
+    // Written out of the runs that cover the copy, from the head's run
+    // back to the first cell and on to the last.
+    watch.cells.resize(std::size_t(last + 1 - watch.first));
+    qint32 start = runStart_;
+    while (start > watch.first)
+        start = startOf_[std::size_t(start - 1)];
+    quint16 *const out = watch.cells.data() - watch.first;
+    for (qint64 from = watch.first; from <= last;) {
+        const qint64 end = std::min<qint64>(endOf_[std::size_t(start)], last);
+        fillCells(out + from, std::size_t(end + 1 - from), symbolOf_[std::size_t(start)]);
+        from = end + 1;
+        start = qint32(from);
+    }
 }
 
 bool Engine::sameAsCopy()

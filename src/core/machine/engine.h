@@ -97,6 +97,9 @@ void endWith(RunOutcome &outcome, StepEnd end, qint64 head);
 class Engine {
 public:
     Engine(const CompiledTable &table, const RunOptions &options, RunOutcome &outcome);
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
 
     // The number of a cell's text, giving it one of its own when the table
     // does not know it; and the text of a number.
@@ -137,6 +140,8 @@ public:
         flatten();
         return cells_;
     }
+    // The cells as numbers when the run started.
+    const std::vector<quint16> &startCells() const { return startCells_; }
     qint64 lowestHead() const { return lowestHead_; }
     qint64 highestHead() const { return highestHead_; }
 
@@ -177,7 +182,13 @@ protected:
     void startWatch(bool continues);
     void takeCopy();
     bool sameAsCopy();
-    quint64 sweptHash(quint64 hash, std::size_t from, int delta, std::size_t n, quint32 symbol, quint32 write) const;
+    // The tape's hash after a sweep from cell `from` in the direction delta
+    // wrote `write` over n cells that held `symbol`.
+    quint64 sweptHash(quint64 hash, std::size_t from, int delta, std::size_t n, quint32 symbol, quint32 write) const
+    {
+        const std::size_t first = delta > 0 ? from : from + 1 - n;
+        return hash + quint64(qint64(write) - qint64(symbol)) * (keySums_[first + n] - keySums_[first]);
+    }
     qint64 runStep() const { return watch_->runSteps + outcome_.steps; }
     void noteHead()
     {
@@ -193,6 +204,7 @@ protected:
     QHash<QString, quint32> extraIds_;
     std::vector<QString> extraTexts_;
     std::vector<quint16> cells_;
+    std::vector<quint16> startCells_; // the cells when the run started
     quint32 state_ = 0;
     qint64 head_ = 0;
     int lastSlot_ = 0;          // the line of the rule the last step ran

@@ -88,7 +88,6 @@ public:
             }
         }
         kept.tapeRevision = 0;
-        startCells_ = cells;
         startHead_ = form.head();
         const LoopWatch *watch = options.loopWatch;
         const bool continues = numbersKept && watch && watch->tapeRevision == form.tape.revision();
@@ -108,7 +107,6 @@ private:
 
     Form1 &form_;
     TapeNumbers &kept_;
-    std::vector<quint16> startCells_; // the numbers the batch started with
     qint64 startHead_ = 0;
 };
 
