@@ -25,6 +25,11 @@ public:
     explicit Margin(RuleTableEdit *edit) : QWidget(edit), edit_(edit)
     {
         setObjectName(QStringLiteral("Text2Margin"));
+        // It fills all it repaints with the box's colour, so nothing behind
+        // it is repainted with it: the band that the caret's blinking
+        // repaints beside it twice a second stops here instead of reaching
+        // down through the frame "Stati" to the window's surface.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("Clic o F9: punto di interruzione sulla riga"));
     }
