@@ -193,6 +193,35 @@ private slots:
         QCOMPARE(f.form.Label6, QLocale::system().toString(QDate(2024, 3, 14), QLocale::ShortFormat));
     }
 
+    // Tick after tick the strip follows the clock: ticks within one second
+    // show the same texts, the next second, minute and day new ones, and a
+    // clock set back the earlier ones again.
+    void textsFollowTheClockTickByTick()
+    {
+        Fixture f;
+        const QDateTime start = f.clock;
+        const QLocale locale = QLocale::system();
+        const struct {
+            QDateTime at;
+            const char *use;
+        } ticks[] = {
+            {start.addMSecs(100), " 0: 0: 0"},  {start.addMSecs(400), " 0: 0: 0"},
+            {start.addMSecs(1000), " 0: 0: 1"}, {start.addMSecs(1100), " 0: 0: 1"},
+            {start.addSecs(61), " 0: 1: 1"},    {start.addDays(1).addSecs(5), " 0: 0: 5"},
+            {start.addSecs(2), " 0: 0: 2"},
+        };
+        for (const auto &tick : ticks) {
+            f.clock = tick.at;
+            f.form.Timer1_Timer();
+            const QString at = tick.at.toString(Qt::ISODateWithMs);
+            QVERIFY2(f.form.Label4 == QLatin1String(tick.use), qPrintable(at + u' ' + f.form.Label4));
+            QVERIFY2(f.form.Label5 == locale.toString(tick.at.time(), zelvo::clockFormat(locale)),
+                     qPrintable(at + u' ' + f.form.Label5));
+            QVERIFY2(f.form.Label6 == locale.toString(tick.at.date(), QLocale::ShortFormat),
+                     qPrintable(at + u' ' + f.form.Label6));
+        }
+    }
+
     void clockFormat_data()
     {
         QTest::addColumn<QString>("locale");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zelvo {
 
@@ -51,16 +52,59 @@ void stepChaser(qint16 tick, qint16 &index, std::span<Colour> squares)
         index = 0;
 }
 
+// The tick comes ten times a second and its texts change once a second at
+// most: each is made again only when what it shows changes, and the last
+// one made is kept with what it was made from.
+
 QString timeOfUse(qint64 elapsedMilliseconds)
 {
     // Rounded once to whole seconds (a half to the even neighbour), so the
     // three numbers always agree: 59.6 s reads 0, 1, 0, never 0, 0, 0.
     // The hours start again from 0 after a whole day of use.
     const qint64 seconds = std::max<qint64>(0, roundHalfEven(double(elapsedMilliseconds) / 1000.0));
-    const qint64 hours = seconds / 3600 % 24;
-    const qint64 minutes = seconds / 60 % 60;
-    return signedNumber(double(hours)) + u':' + signedNumber(double(minutes)) + u':'
-        + signedNumber(double(seconds % 60));
+    thread_local qint64 madeFor = -1;
+    thread_local QString made;
+    if (seconds != madeFor) {
+        const qint64 hours = seconds / 3600 % 24;
+        const qint64 minutes = seconds / 60 % 60;
+        made = signedNumber(double(hours)) + u':' + signedNumber(double(minutes)) + u':'
+            + signedNumber(double(seconds % 60));
+        madeFor = seconds;
+    }
+    return made;
+}
+
+QString clockText(const QLocale &locale, QTime time)
+{
+    struct Made {
+        QLocale locale;
+        QString format;
+        QTime time;
+        QString text;
+    };
+    thread_local std::optional<Made> made;
+    if (!made || made->locale != locale)
+        made = Made{locale, clockFormat(locale), QTime(), QString()};
+    // The format shows whole seconds unless it asks for milliseconds.
+    const QTime shown = made->format.contains(u'z') ? time : QTime(time.hour(), time.minute(), time.second());
+    if (shown != made->time || made->text.isNull()) {
+        made->text = locale.toString(shown, made->format);
+        made->time = shown;
+    }
+    return made->text;
+}
+
+QString dateText(const QLocale &locale, QDate date)
+{
+    struct Made {
+        QLocale locale;
+        QDate date;
+        QString text;
+    };
+    thread_local std::optional<Made> made;
+    if (!made || made->locale != locale || made->date != date)
+        made = Made{locale, date, locale.toString(date, QLocale::ShortFormat)};
+    return made->text;
 }
 
 QString clockFormat(const QLocale &locale)

@@ -3,8 +3,10 @@
 #include "base/colour.h"
 #include "windows/auxwindow.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <span>
@@ -36,6 +38,12 @@ QString timeOfUse(qint64 elapsedMilliseconds);
 // The format of the status strip's clock: the locale's long time format
 // (hours, minutes and seconds) without the time zone.
 QString clockFormat(const QLocale &locale);
+
+// The clock's text for time, in clockFormat(locale), and the date's in the
+// locale's short format. The tick asks ten times a second: each text is
+// made again only when the second (the day) it shows or the locale changes.
+QString clockText(const QLocale &locale, QTime time);
+QString dateText(const QLocale &locale, QDate date);
 
 // The connection lamp and its words.
 Colour connectionLamp(bool connected);

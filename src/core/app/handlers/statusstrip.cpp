@@ -26,8 +26,8 @@ void Form1::Timer1_Timer()
     Label4 = timeOfUse(startMoment.msecsTo(now));
 
     const QLocale locale = QLocale::system();
-    Label5 = locale.toString(now.time(), clockFormat(locale));
-    Label6 = locale.toString(now.date(), QLocale::ShortFormat);
+    Label5 = clockText(locale, now.time());
+    Label6 = dateText(locale, now.date());
 
     const bool connected = environment_.connectionProbe && environment_.connectionProbe();
     Label7 = connectionLamp(connected);
