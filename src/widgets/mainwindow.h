@@ -59,7 +59,7 @@ public:
     Form1 &form() { return form_; }
     QtUi &qtUi() { return ui_; }
     DiagramWindow &diagramWindow() { return *diagramWindow_; }
-    RunPictureWindow &runPictureWindow() { return *runPictureWindow_; }
+    RunPictureWindow &runPictureWindow();   // made when first asked for
     ProveWindow *proveWindow() { return proveWindow_.get(); } // none until first opened
 
     // Shows the model's current state in every widget. A widget is set only
@@ -190,7 +190,7 @@ private:
     // The auxiliary windows: top-level, without owner, one of each.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
     std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
-    std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro"
+    std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro", made when first opened
 };
 
 template <typename Handler>

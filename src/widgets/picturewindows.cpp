@@ -40,11 +40,19 @@ int MainWindow::firedRule() const
 void MainWindow::buildPictureWindows()
 {
     diagramWindow_ = std::make_unique<DiagramWindow>(ui_);
-    runPictureWindow_ = std::make_unique<RunPictureWindow>(ui_, [this]() -> const Form1 & { return form_; });
 
     // "Esporta immagine…" says what it writes.
     if (auto *exportImage = menuBar()->findChild<QAction *>(QStringLiteral("EsportaImmagine")))
         exportImage->setToolTip(QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
+}
+
+RunPictureWindow &MainWindow::runPictureWindow()
+{
+    // Nothing in it depends on when it was made: it runs its copy of the
+    // machine only when asked to draw.
+    if (!runPictureWindow_)
+        runPictureWindow_ = std::make_unique<RunPictureWindow>(ui_, [this]() -> const Form1 & { return form_; });
+    return *runPictureWindow_;
 }
 
 // The menu's three picture items are handled by the core, which asks the
@@ -59,9 +67,10 @@ void MainWindow::syncPictureWindows()
     }
     if (form_.runPictureAsked != runPictureAsked_) {
         runPictureAsked_ = form_.runPictureAsked;
-        runPictureWindow_->show();
-        runPictureWindow_->raise();
-        runPictureWindow_->activateWindow();
+        RunPictureWindow &window = runPictureWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
     }
     if (form_.pictureExportAsked != pictureExportAsked_) {
         pictureExportAsked_ = form_.pictureExportAsked;
