@@ -16,7 +16,9 @@ int main(int argc, char *argv[])
     fonts.finish();
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo-pro"));
     QApplication::setFont(zelvo::designedFont(false));
+    zelvo::PluginsAfterFirstPaint plugins;
     zelvo::MainWindow window;
+    plugins.watch(&window);
     zelvo::bench::FirstPaintProbe probe(&window);
     window.show();
     return app.exec();

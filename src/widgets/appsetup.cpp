@@ -1,12 +1,16 @@
 // The application's look and language: the designed font and Qt's Italian translation.
 #include "appsetup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -95,6 +99,45 @@ void installQtTranslation()
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+PluginsAfterFirstPaint::PluginsAfterFirstPaint()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QApplication::style();
+    folders_ = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    setAside_ = true;
+}
+
+PluginsAfterFirstPaint::~PluginsAfterFirstPaint()
+{
+    giveBack();
+}
+
+void PluginsAfterFirstPaint::watch(QWidget *window)
+{
+    window->installEventFilter(this);
+}
+
+bool PluginsAfterFirstPaint::eventFilter(QObject *watched, QEvent *event)
+{
+    // Given back once the paint under way is done.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { giveBack(); });
+    }
+    return false;
+}
+
+void PluginsAfterFirstPaint::giveBack()
+{
+    if (!setAside_)
+        return;
+    setAside_ = false;
+    QCoreApplication::setLibraryPaths(folders_);
 }
 
 } // namespace zelvo

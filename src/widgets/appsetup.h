@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QFont>
+#include <QObject>
+#include <QStringList>
+
+class QWidget;
 
 namespace zelvo {
 
@@ -23,5 +27,38 @@ void installQtTranslation();
 // is Italian already. Must run before the application object, which reads
 // the locale once.
 void useItalianFormats();
+
+// Qt's image format plugins (GIF, ICO, JPEG, SVG with Qt SVG, ...) wait
+// until the main window has been painted. Reading any image has Qt load
+// every image format plugin to ask whether it reads that format, PNG
+// included, which Qt reads itself without a plugin; the style reads PNG
+// images while the window is built and first painted (the frames' border,
+// the menu bar's overflow arrow), and no plugin is needed for them. Make
+// one after the application object and before the window, and watch() the
+// window: until the window's first paint Qt's plugin folders are set
+// aside, then given back as they were, so that any image read later finds
+// its plugin as before. The style is made first, from the folders as they
+// are; the plugins made with the application (the platform's) are loaded
+// already.
+class PluginsAfterFirstPaint : public QObject {
+public:
+    PluginsAfterFirstPaint();
+    ~PluginsAfterFirstPaint() override;
+
+    void watch(QWidget *window);
+    bool setAside() const { return setAside_; }
+    // Gives the folders back now: before anything that may read an image
+    // of another kind (a message box's icon from the icon theme).
+    void giveBack();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+
+    QStringList folders_;
+    bool setAside_ = false;
+    bool painted_ = false;
+};
 
 } // namespace zelvo

@@ -111,11 +111,15 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo-pro"));
 
     QApplication::setFont(zelvo::designedFont(false));
+    zelvo::PluginsAfterFirstPaint plugins;
     zelvo::MainWindow window;
+    plugins.watch(&window);
     if (window.qtUi().quitRequested())
         return 0;
-    if (!request.machine.isEmpty())
+    if (!request.machine.isEmpty()) {
+        plugins.giveBack();   // LOAD may have a message box to show
         window.openMachine(request.machine);
+    }
     window.show();
     return app.exec();
 }

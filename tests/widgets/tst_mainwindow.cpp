@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -307,6 +309,54 @@ private slots:
     // The lamps beside the head paint their whole box. Over every colour the
     // tick gives them, the corners of the box, outside the circle, show
     // what lies behind the lamp in the window, and its middle the colour.
+    // Qt's plugin folders are set aside while the window is made and first
+    // painted, and given back after it (or when asked, or when the watch
+    // ends first): every image format is there again, and the frames, whose
+    // border the style reads from a PNG image, look as they did.
+    void pluginsAfterFirstPaint_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("after the first paint") << "paint";
+        QTest::newRow("given back before") << "giveBack";
+        QTest::newRow("watch ended before") << "destroyed";
+    }
+    void pluginsAfterFirstPaint()
+    {
+        QFETCH(QString, end);
+        const auto frameLook = [this] {
+            auto *frame = control<QWidget>("Frame2");
+            QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());   // the frame alone
+            return image;
+        };
+        QPixmapCache::clear();
+        const QImage look = frameLook();
+        const QStringList folders = QCoreApplication::libraryPaths();
+        const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        window_.reset();
+        QPixmapCache::clear();
+
+        auto plugins = std::make_unique<PluginsAfterFirstPaint>();
+        QVERIFY(plugins->setAside());
+        QVERIFY(QCoreApplication::libraryPaths().isEmpty());
+        window_ = std::make_unique<MainWindow>();
+        plugins->watch(window_.get());
+        if (end == QLatin1String("giveBack"))
+            plugins->giveBack();
+        else if (end == QLatin1String("destroyed"))
+            plugins.reset();
+        else
+            QVERIFY(plugins->setAside());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        if (plugins)
+            QTRY_VERIFY(!plugins->setAside());
+        QCOMPARE(QCoreApplication::libraryPaths(), folders);
+        QCOMPARE(QImageReader::supportedImageFormats(), formats);
+        QCOMPARE(frameLook(), look);
+    }
+
     void lampsShowWhatLiesBehind_data()
     {
         QTest::addColumn<int>("lamp");
