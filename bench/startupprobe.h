@@ -64,6 +64,13 @@ protected:
                                       + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
                 std::printf("shown_ms=%.1f maxrss_kb=%ld cpu_ms=%.1f\n", ms, usage.ru_maxrss, cpuMs);
                 std::fflush(stdout);
+                // ZELVO_BENCH_SMAPS=FILE: where the memory lies at that moment.
+                if (const char *smaps = std::getenv("ZELVO_BENCH_SMAPS"); smaps && *smaps) {
+                    QFile in(QStringLiteral("/proc/self/smaps"));
+                    QFile out(QString::fromLocal8Bit(smaps));
+                    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                        out.write(in.readAll());
+                }
                 QCoreApplication::exit(0);
             });
         }
