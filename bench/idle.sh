@@ -4,7 +4,8 @@
 # nothing, and against the floor under the tick's repaint: the empty window
 # whose timer repaints two opaque squares where the lamps are. The three take
 # turns, ROUNDS rounds (default 3) of SECONDS each (default 60); prints each
-# run, the medians and their ratios to the empty window.
+# run, the medians, their ratios to the empty window and Zelvo Pro's to the
+# window with the two squares.
 #
 #   bench/idle.sh [build-dir] [seconds]
 #
@@ -44,4 +45,5 @@ awk -v seconds="$seconds" '
             seconds, p, 100 * p / seconds, b, 100 * b / seconds, (b > 0 ? p / b : 0)
         printf "la stessa finestra che ridisegna due quadrati al posto delle spie: %.3f s CPU (%.3f %%); rapporto %.2f\n",
             l, 100 * l / seconds, (b > 0 ? l / b : 0)
+        printf "Zelvo Pro / la finestra che ridisegna i due quadrati: rapporto %.2f\n", (l > 0 ? p / l : 0)
     }' "$results"
