@@ -12,8 +12,14 @@
 //   turn, until the window leaves the tape (about 50 million steps);
 // - a binary counter of 24 bits counting to its overflow (67 million steps),
 //   whose runs of equal digits are short.
+//
+// Each machine is timed twice: the whole run as the window makes it
+// (Form1::runPresses: the parse through the scratch file, the numbering of
+// the tape, the engine, the store of the cells back as texts), and the
+// engine alone (machine/engine.h, on the numbers of the same machine).
 
 #include "app/form1.h"
+#include "machine/engine.h"
 #include "base/headlessui.h"
 
 #include <QCoreApplication>
@@ -63,6 +69,31 @@ Timed timedRun(const Bench &bench, bool plain)
     return timed;
 }
 
+// The engine alone on the machine's numbers: compiled table, tape and state
+// as the window's run would number them, timed from start() to the end.
+Timed timedEngine(const Bench &bench, bool plain)
+{
+    RuleTable rules;
+    const int total = readRules(bench.rules.join(QStringLiteral("\r\n")), rules);
+    CompiledTable table;
+    table.update(rules, total);
+    RunOptions options;
+    options.findLoops = !plain;
+    options.sweeps = !plain;
+    Timed timed;
+    Engine engine(table, options, timed.outcome);
+    std::vector<quint16> cells(Tape::cellCount, quint16(engine.numberOf(QStringLiteral("0"))));
+    for (const auto &[cell, text] : bench.cells)
+        cells[std::size_t(cell)] = quint16(engine.numberOf(text));
+    QElapsedTimer clock;
+    clock.start();
+    engine.start(std::move(cells), table.stateId(bench.state), 5000);
+    const StepEnd end = engine.run(1'000'000'000'000);
+    timed.microseconds = double(clock.nsecsElapsed()) / 1000.0;
+    endWith(timed.outcome, end, engine.head());
+    return timed;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -70,23 +101,23 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void pairs(const Bench &bench, int rounds)
+template <class Run> void pairs(const char *what, const Bench &bench, Run run, int rounds)
 {
     std::vector<double> a;
     std::vector<double> b;
     Timed plain;
     Timed swept;
     for (int round = 0; round < rounds; ++round) {
-        plain = timedRun(bench, true);
-        swept = timedRun(bench, false);
+        plain = run(bench, true);
+        swept = run(bench, false);
         a.push_back(plain.microseconds);
         b.push_back(swept.microseconds);
     }
     const double ma = median(a);
     const double mb = median(b);
     const bool same = plain.outcome.end == swept.outcome.end && plain.outcome.steps == swept.outcome.steps;
-    std::printf("%s (%lld steps%s)\n  A step by step: %.1f us   B sweeps and loop check: %.1f us   A/B %.2f\n",
-                bench.what, static_cast<long long>(plain.outcome.steps), same ? "" : ", OUTCOMES DIFFER", ma, mb,
+    std::printf("  %s (%lld steps%s): A step by step %.1f us, B sweeps and loop check %.1f us, A/B %.2f\n", what,
+                static_cast<long long>(plain.outcome.steps), same ? "" : ", OUTCOMES DIFFER", ma, mb,
                 mb > 0 ? ma / mb : 0.0);
 }
 
@@ -114,7 +145,10 @@ int main(int argc, char **argv)
          QStringLiteral("1"),
          {{5000 - 24, QStringLiteral("B")}, {5001, QStringLiteral("B")}}},
     };
-    for (const Bench &bench : benches)
-        pairs(bench, rounds);
+    for (const Bench &bench : benches) {
+        std::printf("%s\n", bench.what);
+        pairs("the whole run", bench, timedRun, rounds);
+        pairs("the engine alone", bench, timedEngine, rounds);
+    }
     return 0;
 }
