@@ -2,9 +2,10 @@
 //
 //   bench_loops [ROUNDS]      (ROUNDS 7 by default)
 //
-// - a halting run (a binary counter of 22 bits counting to its overflow,
-//   16.8 million steps) with and without the check, in turns A B A B, and
-//   the ratio of the medians;
+// - two halting runs (a binary counter of 22 bits counting to its
+//   overflow, 16.8 million steps; the busy beaver of 2 states and 4
+//   symbols, whose steps are nearly all sweeps) with and without the
+//   check, in turns A B A B, and the ratio of the medians;
 // - the time from the start of a run to its CICLO for a loop of period 2
 //   and for one of period 131070 (a 15-bit counter that wraps round), each
 //   against the same run without the check up to the same step.
@@ -36,6 +37,16 @@ void setCounter(Form1 &form, int bits, const QString &overflow)
                      .join(QStringLiteral("\r\n"));
     form.tape.set(5000 - bits, QStringLiteral("B"));
     form.tape.set(5001, QStringLiteral("B"));
+}
+
+void setBusyBeaver(Form1 &form)
+{
+    form.Form_Load();
+    form.HScroll2_Change(10);
+    form.Text2 = QStringList{"A,0,1,d,B", "A,1,2,s,A", "A,2,1,d,A", "A,3,1,d,A", "B,0,1,s,B", "B,1,1,s,A",
+                             "B,2,3,d,B", "B,3,1,stop", "fine"}
+                     .join(QStringLiteral("\r\n"));
+    form.Text6 = QStringLiteral("A");
 }
 
 void setBounce(Form1 &form)
@@ -91,7 +102,7 @@ void pairs(const char *what, Set set, qint64 plainPresses, qint64 loopPresses, i
     }
     const double ma = median(a);
     const double mb = median(b);
-    std::printf("%s\n  A plain stepping: %.1f us (%lld steps)   B with the loop check: %.1f us (%lld steps%s)   B/A %.3f\n",
+    std::printf("%s\n  A without the check: %.1f us (%lld steps)   B with the loop check: %.1f us (%lld steps%s)   B/A %.3f\n",
                 what, ma, static_cast<long long>(plain.steps), mb, static_cast<long long>(checked.steps),
                 checked.end == RunEnd::Loop
                     ? qPrintable(QStringLiteral(", CICLO after step %1, period %2").arg(checked.loopStep).arg(checked.loopPeriod))
@@ -110,6 +121,8 @@ int main(int argc, char **argv)
 
     pairs("22-bit binary counter to its overflow (halts)",
           [](Form1 &form) { setCounter(form, 22, QStringLiteral("1,B,B,stop")); }, 10'000'000, 10'000'000, rounds);
+    pairs("busy beaver of 2 states and 4 symbols to its stop (halts; nearly all its steps are sweeps)",
+          setBusyBeaver, 10'000'000, 10'000'000, rounds);
     // The plain run goes as far as the checked one needs to see the loop.
     pairs("loop of period 2: time to CICLO (B) against as many plain steps (A)", setBounce, 1, 10'000'000, rounds);
     pairs("loop of period 131070 (15-bit counter that wraps): time to CICLO (B) against as many plain steps (A)",

@@ -605,19 +605,23 @@ void Engine::takeCopy()
     watch.first = std::max<qint64>(Tape::firstCell, head_ - reach);
     const qint64 last = std::min<qint64>(Tape::lastCell, head_ + reach);
     if (!runs_ || !flatStale_) {
+        watch.asRuns = false;
         watch.cells.assign(cells_.begin() + watch.first, cells_.begin() + last + 1);
         return;
     }
-    // Written out of the runs that cover the copy, from the head's run
-    // back to the first cell and on to the last.
-    watch.cells.resize(std::size_t(last + 1 - watch.first));
+    // Taken as the runs that cover the copy, from the head's run back to
+    // the first cell and on to the last: a copy costs its runs, not its
+    // cells.
+    watch.asRuns = true;
+    watch.runEnds.clear();
+    watch.runSymbols.clear();
     qint32 start = runStart_;
     while (start > watch.first)
         start = startOf_[std::size_t(start - 1)];
-    quint16 *const out = watch.cells.data() - watch.first;
     for (qint64 from = watch.first; from <= last;) {
         const qint64 end = std::min<qint64>(endOf_[std::size_t(start)], last);
-        fillCells(out + from, std::size_t(end + 1 - from), symbolOf_[std::size_t(start)]);
+        watch.runEnds.push_back(qint32(end));
+        watch.runSymbols.push_back(symbolOf_[std::size_t(start)]);
         from = end + 1;
         start = qint32(from);
     }
@@ -629,7 +633,19 @@ bool Engine::sameAsCopy()
     if (hash_ != watch.hash || state_ != watch.state || head_ != watch.head)
         return false;
     flatten();
-    return std::equal(watch.cells.begin(), watch.cells.end(), cells_.begin() + watch.first);
+    if (!watch.asRuns)
+        return std::equal(watch.cells.begin(), watch.cells.end(), cells_.begin() + watch.first);
+    const quint16 *const cells = cells_.data();
+    qint64 from = watch.first;
+    for (std::size_t run = 0; run < watch.runEnds.size(); ++run) {
+        const quint16 symbol = watch.runSymbols[run];
+        const qint64 end = watch.runEnds[run];
+        if (std::find_if(cells + from, cells + end + 1, [symbol](quint16 cell) { return cell != symbol; })
+            != cells + end + 1)
+            return false;
+        from = end + 1;
+    }
+    return true;
 }
 
 StepEnd Engine::run(qint64 budget)

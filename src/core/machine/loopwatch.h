@@ -46,7 +46,13 @@ struct LoopWatch {
     qint64 head = 0;
     quint64 hash = 0;           // relative to the tape the batch under way started with
     qint64 first = 0;           // and the cells from first on that the steps up to
-    std::vector<quint16> cells; // the next copy can reach (no others change)
+    std::vector<quint16> cells; // the next copy can reach (no others change);
+    // or, when the copy was taken from the tape held as runs, the same
+    // cells as runs: run k ends at runEnds[k] and holds runSymbols[k], the
+    // first starting at `first`
+    bool asRuns = false;
+    std::vector<qint32> runEnds;
+    std::vector<quint16> runSymbols;
 
     // What the last batch left, so that the next one knows it continues
     // from there: the tape, table, state, head and hash it ended with.
