@@ -10,6 +10,7 @@
 // A B A B; prints the medians, the time of a case, the time of a plain step
 // and their ratio: the plain steps a case costs.
 
+#include "median.h"
 #include "app/caserun.h"
 #include "binarycounter.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace zelvo;
+using zelvo::bench::median;
 
 namespace {
 
@@ -79,12 +81,6 @@ double counterSeconds(qint64 &steps)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 //   and for one of period 131070 (a 15-bit counter that wraps round), each
 //   against the same run without the check up to the same step.
 
+#include "median.h"
 #include "app/form1.h"
 #include "base/failure.h"
 #include "base/headlessui.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace zelvo;
+using zelvo::bench::median;
 
 namespace {
 
@@ -77,12 +79,6 @@ template <class Set> Timed timedRun(Set set, bool findLoops, qint64 presses)
     return timed;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // A against B in turns; prints both medians and B / A.
 template <class Set>

@@ -18,6 +18,7 @@
 // A and B run in turns (A B A B ...) so that the shared machine's noise
 // falls on both alike; the medians and their ratio are printed.
 
+#include "median.h"
 #include "diagrampainter.h"
 #include "diagram/layout.h"
 
@@ -36,15 +37,10 @@
 #include <vector>
 
 using namespace zelvo;
+using zelvo::bench::median;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void report(const char *a, const std::vector<double> &ta, const char *b, const std::vector<double> &tb)
 {

@@ -18,6 +18,7 @@
 // the tape, the engine, the store of the cells back as texts), and the
 // engine alone (machine/engine.h, on the numbers of the same machine).
 
+#include "median.h"
 #include "app/form1.h"
 #include "machine/engine.h"
 #include "base/headlessui.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace zelvo;
+using zelvo::bench::median;
 
 namespace {
 
@@ -94,12 +96,6 @@ Timed timedEngine(const Bench &bench, bool plain)
     return timed;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 template <class Run> void pairs(const char *what, const Bench &bench, Run run, int rounds)
 {

@@ -4,6 +4,7 @@
 // loaded, its run to the end timed, and the median of a set of figures.
 
 #include "mainwindow.h"
+#include "median.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -50,13 +51,6 @@ inline double runToEndRate(MainWindow &window, qint64 &steps)
         std::exit(1);
     }
     return double(steps) / (double(took) / 1e9);
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace zelvo::bench

@@ -569,7 +569,7 @@ private slots:
         // Copies after steps 0, 1, 3, ..., 1023; the bounce has period 2.
         QCOMPARE(m.form.Text5, QStringLiteral("CICLO: dal passo 1025 la macchina ripete il passo 1023 (periodo 2): "
                                               "non si fermera' mai"));
-        QCOMPARE(m.form.Text5, Form1::loopText(1025, 2));
+        QCOMPARE(m.form.Text5, loopText(1025, 2));
         compareMachine(m.form, afterSteps(bounceStart, 3, 1025));
         QCOMPARE(m.form.Text7, QStringLiteral("1023"));
 

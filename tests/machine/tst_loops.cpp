@@ -97,7 +97,7 @@ RunOutcome runAndCheck(const Start &start, int perPress, qint64 presses)
         // as at a breakpoint.
         QCOMPARE(outcome.presses, (at - 1) / perPress);
         QCOMPARE(parseNumber(looked.form.Text7), double(outcome.presses * perPress));
-        QCOMPARE(looked.form.Text5, Form1::loopText(at, outcome.loopPeriod));
+        QCOMPARE(looked.form.Text5, loopText(at, outcome.loopPeriod));
     }();
     return outcome;
 }

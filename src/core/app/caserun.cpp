@@ -20,17 +20,26 @@ QString runnerFolder()
 
 } // namespace
 
-void writeInput(Form1 &form, const QString &blank, const QString &input)
+namespace {
+
+// ERASE with the blank.
+void erase(Form1 &form, const QString &blank)
 {
     form.Text8 = blank;
     form.Command8_Click();
+}
+
+} // namespace
+
+void writeInput(Form1 &form, const QString &blank, const QString &input)
+{
+    erase(form, blank);
     form.editTape(input);
 }
 
 CaseForm::CaseForm(const Form1 &start, const QString &blank) : form_(start)
 {
-    form_.Text8 = blank;
-    form_.Command8_Click();
+    erase(form_, blank);
     erased_ = form_.machine();
     form_.tape.clearWriteLog();
 }
@@ -40,12 +49,8 @@ Form1 &CaseForm::with(const QString &input)
     if (form_.tape.writtenAll()) {
         form_.setMachine(erased_);
     } else {
-        MachineDifference written;
+        MachineDifference written = MachineDifference::allButCells();
         written.cells = form_.tape.writeLog();
-        for (int slot = 0; slot < RuleTable::slotCount; ++slot)
-            written.ruleSlots.push_back(slot);
-        written.parts = MachineDifference::Table | MachineDifference::FileName | MachineDifference::RuleTotal
-                        | MachineDifference::StepsPerRun;
         form_.setMachine(erased_, written);
     }
     form_.tape.clearWriteLog();

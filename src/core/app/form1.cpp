@@ -105,14 +105,10 @@ MachineBoxes Form1::machineBoxes() const
 
 void Form1::setMachine(const Machine &machine)
 {
-    MachineDifference all;
+    MachineDifference all = MachineDifference::allButCells();
     all.cells.resize(Tape::cellCount);
     for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
         all.cells[std::size_t(cell)] = cell;
-    for (int slot = 0; slot < RuleTable::slotCount; ++slot)
-        all.ruleSlots.push_back(slot);
-    all.parts = MachineDifference::Table | MachineDifference::FileName | MachineDifference::RuleTotal
-                | MachineDifference::StepsPerRun;
     setMachine(machine, all);
 }
 

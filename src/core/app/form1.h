@@ -214,8 +214,6 @@ public:
     bool toggleBreakpoint(int line); // F9 or a click beside the table; true when the line has one now
     static QString breakpointText(int line); // the information line after a stop at a breakpoint
     static QString stepLimitText(qint64 limit); // the information line after a stop at the step limit
-    static QString loopText(qint64 step, qint64 period); // the information line when after `step` the
-                                     // machine is as it was `period` steps before: it never stops
     qint64 stepLimit = 0;            // a run to the end stops after this many steps; 0: no limit
     void Limite_Click();             // asks for the step limit of the run to the end
     StepLog stepLog;                 // the last steps of RUN presses and runs at speed

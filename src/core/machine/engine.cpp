@@ -98,6 +98,24 @@ quint32 Engine::numberOf(const QString &text)
     return id;
 }
 
+std::vector<quint16> Engine::numberTape(const std::vector<QString> &tape)
+{
+    std::vector<quint16> cells(tape.size());
+    // Cells written together (ERASE, a load) share their texts' characters:
+    // a cell that shares them with the one before has its number.
+    const QString *previous = &tape[0];
+    quint16 id = quint16(numberOf(*previous));
+    cells[0] = id;
+    for (std::size_t cell = 1; cell < cells.size(); ++cell) {
+        const QString &text = tape[cell];
+        if (text.constData() != previous->constData() || text.size() != previous->size())
+            id = quint16(numberOf(text));
+        cells[cell] = id;
+        previous = &text;
+    }
+    return cells;
+}
+
 void Engine::start(std::vector<quint16> cells, quint32 state, qint64 head, bool continues)
 {
     startCells_ = cells;

@@ -108,6 +108,8 @@ public:
     {
         return id < table_.symbolCount() ? table_.symbolText(id) : extraTexts_[id - table_.symbolCount()];
     }
+    // The numbers of a tape's 10001 cells.
+    std::vector<quint16> numberTape(const std::vector<QString> &tape);
     // The texts numbered from symbolCount() on.
     const std::vector<QString> &extraTexts() const { return extraTexts_; }
 

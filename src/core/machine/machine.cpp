@@ -25,6 +25,15 @@ MachineDifference difference(const MachineBoxes &a, const MachineBoxes &b)
     return d;
 }
 
+MachineDifference MachineDifference::allButCells()
+{
+    MachineDifference all;
+    for (int slot = 0; slot < RuleTable::slotCount; ++slot)
+        all.ruleSlots.push_back(slot);
+    all.parts = Table | FileName | RuleTotal | StepsPerRun;
+    return all;
+}
+
 MachineDifference difference(const Machine &a, const Machine &b)
 {
     MachineDifference d = difference(a.boxes, b.boxes);

@@ -78,6 +78,10 @@ struct MachineDifference {
 
     bool has(Part part) const { return (parts & part) != 0; }
     bool empty() const { return cells.empty() && ruleSlots.empty() && parts == 0; }
+
+    // Everything but the cells: every rule slot, the table, the file name,
+    // the rule count and the steps per press (the boxes are always put back).
+    static MachineDifference allButCells();
 };
 
 MachineDifference difference(const Machine &a, const Machine &b);

@@ -86,10 +86,7 @@ RunPicture pictureRun(const QString &table, const Tape &tape, qint64 head, const
     // The machine as the engine's numbers. The head is clamped to the tape
     // for the columns only: the engine starts where the head is.
     auto started = [&](Engine &engine) {
-        std::vector<quint16> cells(Tape::cellCount);
-        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell)
-            cells[std::size_t(cell)] = quint16(engine.numberOf(tape[cell]));
-        engine.start(std::move(cells), compiled.stateId(state), head);
+        engine.start(engine.numberTape(tape.cells()), compiled.stateId(state), head);
     };
 
     // First the run alone, for its length, its end and the cells the head

@@ -71,21 +71,7 @@ public:
             extraTexts_ = std::move(kept.extraTexts);
             numbersKept = true;
         } else {
-            cells.resize(Tape::cellCount);
-            const std::vector<QString> &tape = form.tape.cells();
-            // Cells written together (ERASE, a load) share their texts'
-            // characters: a cell that shares them with the one before has
-            // its number.
-            const QString *previous = &tape[0];
-            quint16 id = quint16(numberOf(*previous));
-            cells[0] = id;
-            for (std::size_t cell = 1; cell < cells.size(); ++cell) {
-                const QString &text = tape[cell];
-                if (text.constData() != previous->constData() || text.size() != previous->size())
-                    id = quint16(numberOf(text));
-                cells[cell] = id;
-                previous = &text;
-            }
+            cells = numberTape(form.tape.cells());
         }
         kept.tapeRevision = 0;
         startHead_ = form.head();

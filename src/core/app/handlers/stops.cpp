@@ -32,11 +32,6 @@ QString Form1::breakpointText(int line)
     return QStringLiteral("Punto di interruzione: riga %1").arg(line);
 }
 
-QString Form1::loopText(qint64 step, qint64 period)
-{
-    return zelvo::loopText(step, period);
-}
-
 QString Form1::stepLimitText(qint64 limit)
 {
     return QStringLiteral("Limite di %1 passi raggiunto").arg(limit);
