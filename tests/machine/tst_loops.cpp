@@ -18,7 +18,7 @@ using Cells = QList<std::pair<int, QString>>;
 
 struct Start {
     QString table;
-    Cells cells;
+    Cells cells = {};
     int head = 5000;
     QString state = QStringLiteral("1");
 };

@@ -17,13 +17,13 @@ using Cells = QList<std::pair<int, QString>>;
 
 struct Start {
     QString table;
-    Cells cells;
+    Cells cells = {};
     int head = 5000;
     QString state = QStringLiteral("1");
     int perPress = 1;
     qint64 presses = 100'000'000;
     qint64 maxSteps = 0;
-    QList<int> breakpoints;
+    QList<int> breakpoints = {};
     bool findLoops = false;
 };
 
@@ -77,7 +77,7 @@ RunOutcome compareRuns(const Start &start)
 // Cells from..to (either order) hold text.
 Cells block(int from, int to, const QString &text)
 {
-    Cells cells;
+    Cells cells = {};
     for (int cell = std::min(from, to); cell <= std::max(from, to); ++cell)
         cells.append({cell, text});
     return cells;
