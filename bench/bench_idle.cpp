@@ -15,6 +15,7 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +55,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// Counts the paint events each control receives (ZELVO_BENCH_PAINTS=1), to
+// see which controls an idle second repaints.
+class PaintCounter : public QObject {
+public:
+    QHash<QString, int> counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QString name = watched->objectName();
+            QObject *up = watched;
+            while (name.isEmpty() && (up = up->parent()))
+                name = up->objectName() + QStringLiteral(" > ") + QString::fromLatin1(watched->metaObject()->className());
+            ++counts[name.isEmpty() ? QString::fromLatin1(watched->metaObject()->className()) : name];
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -116,14 +137,21 @@ int main(int argc, char *argv[])
     if (window)
         window->show();
 
+    PaintCounter paints;
+    const bool countPaints = qEnvironmentVariableIntValue("ZELVO_BENCH_PAINTS") != 0;
+
     // Let start-up settle before measuring.
     QTimer::singleShot(1000, [&] {
+        if (countPaints)
+            app.installEventFilter(&paints);
         const double start = cpuSeconds();
         QTimer::singleShot(seconds * 1000, [&, start] {
             const double used = cpuSeconds() - start;
             std::printf("%-8s %6.3f s CPU in %d s = %.3f %% of one core\n", qPrintable(mode), used, seconds,
                         100.0 * used / seconds);
             std::fflush(stdout);
+            for (auto it = paints.counts.cbegin(); it != paints.counts.cend(); ++it)
+                std::fprintf(stderr, "%6d %s\n", it.value(), qPrintable(it.key()));
             QApplication::exit(0);
         });
     });

@@ -138,14 +138,24 @@ void MainWindow::userTyped(TextBinding &binding)
     });
 }
 
-void MainWindow::syncFromModel()
+void MainWindow::tick()
 {
-    const bool wasSyncing = std::exchange(syncing_, true);
-    for (TextBinding &binding : texts_) {
-        if (*binding.model != binding.shown)
-            showText(binding);
+    if (handling_ > 0 || slicing_) {
+        forward([this] { form_.Timer1_Timer(); });
+        return;
     }
-    showTypedCells();
+    if (ui_.quitRequested())
+        return;
+    form_.Timer1_Timer();
+    const bool wasSyncing = std::exchange(syncing_, true);
+    syncStatusStrip();
+    syncing_ = wasSyncing;
+}
+
+// The captions (the strip's texts among them), the connection lamp, the
+// lamps beside the head, the chaser and the auxiliary windows.
+void MainWindow::syncStatusStrip()
+{
     for (CaptionBinding &caption : captions_) {
         if (*caption.model == caption.shown)
             continue;
@@ -155,6 +165,33 @@ void MainWindow::syncFromModel()
         else if (auto *label = qobject_cast<QLabel *>(caption.widget))
             label->setText(caption.shown);
     }
+    if (form_.Label7 != label7Colour_) {
+        label7Colour_ = form_.Label7;
+        QPalette palette = label7_->palette();
+        palette.setColor(QPalette::Window, toQColor(label7Colour_));
+        label7_->setPalette(palette);
+    }
+    for (std::size_t k = 0; k < shape3_.size(); ++k)
+        shape3_[k]->setFill(form_.Shape3[k]);
+    for (std::size_t k = 0; k < shape4_.size(); ++k)
+        shape4_[k]->setFill(form_.Shape4[k]);
+    // The auxiliary windows show their part of the model, unless the
+    // program is ending and every window has just been closed.
+    if (!ui_.quitRequested()) {
+        for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
+            window->syncFromModel();
+    }
+}
+
+void MainWindow::syncFromModel()
+{
+    const bool wasSyncing = std::exchange(syncing_, true);
+    for (TextBinding &binding : texts_) {
+        if (*binding.model != binding.shown)
+            showText(binding);
+    }
+    showTypedCells();
+    syncStatusStrip();
     if (hScroll1_->value() != form_.HScroll1)
         hScroll1_->setValue(form_.HScroll1);
     if (hScroll2_->value() != form_.HScroll2)
@@ -168,16 +205,6 @@ void MainWindow::syncFromModel()
         text2Fore_ = form_.Text2ForeColor;
         setBoxColours(text2_, text2Back_, text2Fore_);
     }
-    if (form_.Label7 != label7Colour_) {
-        label7Colour_ = form_.Label7;
-        QPalette palette = label7_->palette();
-        palette.setColor(QPalette::Window, toQColor(label7Colour_));
-        label7_->setPalette(palette);
-    }
-    for (std::size_t k = 0; k < shape3_.size(); ++k)
-        shape3_[k]->setFill(form_.Shape3[k]);
-    for (std::size_t k = 0; k < shape4_.size(); ++k)
-        shape4_[k]->setFill(form_.Shape4[k]);
     picture1_->refresh();
 
     // What the core allows now: menu items and controls enabled or not,
@@ -209,13 +236,10 @@ void MainWindow::syncFromModel()
     if (stopKey_ && stopKey_->isEnabled() != allowed(form_, Action::StopRunToEnd))
         stopKey_->setEnabled(allowed(form_, Action::StopRunToEnd));
 
-    // The auxiliary windows show their part of the model, unless the
-    // program is ending and every window has just been closed.
-    if (!ui_.quitRequested()) {
-        for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
-            window->syncFromModel();
+    // The picture windows follow the machine, unless the program is ending
+    // and every window has just been closed.
+    if (!ui_.quitRequested())
         syncPictureWindows();
-    }
     syncRunDisplay();
 
     syncing_ = wasSyncing;

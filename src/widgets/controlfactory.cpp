@@ -70,6 +70,26 @@ void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std:
     }
 }
 
+// Puts control last among its siblings when none of them covers any of it
+// (a frame covers nothing above its line, where only its caption stands):
+// there its place in the stacking shows nowhere. Qt, repainting a control,
+// looks through every sibling above it (and above each of its parents) for
+// one that covers it; for a control repainted ten times a second, among
+// some eighty siblings, that search costs more than its painting.
+void raiseIfAlone(QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    if (!parent)
+        return;
+    for (const QObject *child : parent->children()) {
+        const auto *sibling = qobject_cast<const QWidget *>(child);
+        if (sibling && sibling != control && !sibling->isWindow() && !sibling->isHidden()
+            && coverOf(sibling).intersects(control->geometry()))
+            return;
+    }
+    control->raise();
+}
+
 } // namespace
 
 QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
@@ -110,8 +130,13 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         label->setTextFormat(Qt::PlainText);
         if (spec.alignment)
             label->setAlignment(spec.alignment);
-        if (has(ControlSpec::Sunken))
+        if (has(ControlSpec::Sunken)) {
+            // A sunken box fills its own background, the window's colour:
+            // a new text (the clock's, every second) repaints the box alone,
+            // not the window beneath it.
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setAutoFillBackground(true);
+        }
         if (has(ControlSpec::WordWrap))
             label->setWordWrap(true);
         if (has(ControlSpec::Filled))
@@ -309,6 +334,10 @@ void MainWindow::buildControls(QWidget *client)
         shape3_[k] = static_cast<ShapeControl *>(built.value(QStringLiteral("Shape3(%1)").arg(k)));
     for (std::size_t k = 0; k < shape4_.size(); ++k)
         shape4_[k] = static_cast<ShapeControl *>(built.value(QStringLiteral("Shape4(%1)").arg(k)));
+    // The status strip's tick repaints the lamps, the chaser's squares in
+    // their frame, the time of use and the clock.
+    for (const char *ticking : {"Shape3(0)", "Shape3(1)", "Frame1", "Label4", "Label5"})
+        raiseIfAlone(built.value(QLatin1String(ticking)));
     text2Back_ = form_.Text2BackColor;
     text2Fore_ = form_.Text2ForeColor;
     label7Colour_ = form_.Label7;

@@ -98,12 +98,23 @@ void ShapeControl::setFill(Colour colour)
 
 void ShapeControl::paintShape(QPainter &painter, const QRectF &box) const
 {
+    if (kind_ == Kind::Rectangle) {
+        // Two plain fills, the border's and then the inside's: the pixels
+        // of a rectangle stroked one pixel wide, for a fraction of the
+        // stroke's cost (the chaser repaints two squares every third tick).
+        if (hasBorder_) {
+            painter.fillRect(box, toQColor(border_));
+            painter.fillRect(box.adjusted(1, 1, -1, -1), toQColor(fill_));
+        } else {
+            painter.fillRect(box, toQColor(fill_));
+        }
+        return;
+    }
     painter.setPen(hasBorder_ ? QPen(toQColor(border_), 1) : QPen(Qt::NoPen));
     painter.setBrush(toQColor(fill_));
     const QRectF area = hasBorder_ ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box;
     switch (kind_) {
     case Kind::Rectangle:
-        painter.drawRect(area);
         break;
     case Kind::RoundedRectangle: {
         painter.setRenderHint(QPainter::Antialiasing, true);

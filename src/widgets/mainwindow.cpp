@@ -108,7 +108,7 @@ MainWindow::MainWindow(QWidget *parent)
     timer1_.setParent(this);
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(100);
-    connect(&timer1_, &QTimer::timeout, this, [this] { forward([this] { form_.Timer1_Timer(); }); });
+    connect(&timer1_, &QTimer::timeout, this, &MainWindow::tick);
     timer1_.start();
 }
 

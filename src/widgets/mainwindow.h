@@ -68,6 +68,12 @@ public:
     // nothing.
     void syncFromModel();
 
+    // Timer1's tick: the status strip moves on. It changes nothing but the
+    // strip and the splash tag, so outside a handler only they are shown
+    // again; inside one (a box open in it, or a yield) the whole window is,
+    // as after any handler.
+    void tick();
+
     // The machine the program was started with: LOAD of that file, as if
     // chosen in LOAD's dialog.
     void openMachine(const QString &path);
@@ -147,6 +153,7 @@ private:
 
     void showText(TextBinding &binding);
     void showTypedCells();
+    void syncStatusStrip();                  // the part of syncFromModel a tick can change
     void userTyped(TextBinding &binding);
 
     QtUi ui_;
@@ -162,6 +169,7 @@ private:
     QTimer runTimer_;                        // drives a run to the end, a slice at each tick
     QElapsedTimer runShown_;                 // since the window last showed the run
     bool slicing_ = false;                   // a slice is under way (its error box is open)
+    int handling_ = 0;                       // handlers under way (one open box or yield nests another)
 
     std::vector<TextBinding> texts_;
     std::vector<CaptionBinding> captions_;
@@ -198,6 +206,11 @@ void MainWindow::forward(Handler &&handler)
 {
     if (ui_.quitRequested())
         return;
+    struct Handling {
+        int &depth;
+        explicit Handling(int &d) : depth(++d) {}
+        ~Handling() { --depth; }
+    } handling(handling_);
     try {
         handler();
     } catch (const Failure &failure) {

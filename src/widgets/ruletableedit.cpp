@@ -103,9 +103,12 @@ RuleTableEdit::RuleTableEdit(QWidget *parent) : QPlainTextEdit(parent)
     connect(&checkTimer_, &QTimer::timeout, this, &RuleTableEdit::checkNow);
     connect(this, &QPlainTextEdit::textChanged, &checkTimer_, qOverload<>(&QTimer::start));
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        // The lines' marks move only with the text and its layout, whose
+        // requests span the whole width; the caret's blinking and the
+        // selection ask for narrower strips and leave the margin as it is.
         if (dy != 0)
             margin_->scroll(0, dy);
-        else
+        else if (rect.width() >= viewport()->width())
             margin_->update(0, rect.y(), margin_->width(), rect.height());
     });
 

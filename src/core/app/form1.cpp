@@ -41,7 +41,8 @@ void Form1::Form_Load()
     Left = screenWidth / 2 - Width / 2;
     Top = screenHeight / 2 - Height / 2;
 
-    startMoment = environment_.now();
+    // Kept in UTC: each tick then converts only its own moment.
+    startMoment = environment_.now().toUTC();
 
     GradientFill(Autore, Colour{255, 0, 0}.value(), 255, 255);
     GradientFill(form2, Colour{255, 0, 0}.value(), 255, 255);

@@ -117,7 +117,7 @@ public:
     RuleTable ruleTable;             // `RuleTable`: slots 0..255, never cleared
     int ruleTotal = 0;               // rules read by the last parse of this press
     qint16 stepsPerRun = 1;          // steps per RUN press, follows HScroll2
-    QDateTime startMoment;           // start-up date and time, origin of the time of use
+    QDateTime startMoment;           // start-up moment (UTC), origin of the time of use
     qint16 lenPhase = 0;             // 1: next press records the first cell; 2: the second
     qint16 lenFirstCell = 0;         // cell of the first length press
     qint16 lenSecondCell = 0;        // cell of the second length press
