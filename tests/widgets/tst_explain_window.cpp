@@ -117,6 +117,21 @@ private:
         return image.pixelColor(image.width() / 2, box.center().y());
     }
 
+    // The margin's colour at the middle of a line as the screen shows it:
+    // a dot left behind where its line was counts.
+    QColor marginOnScreen(int line)
+    {
+        QWidget *margin = table()->margin();
+        const QPoint corner = margin->mapTo(window_.get(), QPoint(0, 0));
+        const QImage image = window_->screen()
+                                 ->grabWindow(window_->winId(), corner.x(), corner.y(), margin->width(),
+                                              margin->height())
+                                 .toImage();
+        const QTextBlock block = table()->document()->findBlockByNumber(line - 1);
+        const QRect box = table()->cursorRect(QTextCursor(block));
+        return image.pixelColor(image.width() / 2, box.center().y());
+    }
+
 private slots:
     void init()
     {
@@ -361,6 +376,43 @@ private slots:
         QTest::mouseClick(table()->margin(), Qt::LeftButton, {}, QPoint(4, line8.center().y()));
         QVERIFY(!window_->form().breakpoints().contains(8));
         QTRY_COMPARE(marginAt(8), empty);
+    }
+
+    // A dot follows its line on the screen when the text above it changes
+    // (a new line, a line grown long enough to wrap), while the caret's
+    // blinking leaves the margin alone.
+    void dotFollowsItsLineOnScreen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("dotLine");
+        QTest::newRow("a new line above") << QStringLiteral("\n") << 9;
+        QTest::newRow("the first line wraps") << QStringLiteral(",x").repeated(40) << 8;
+    }
+    void dotFollowsItsLineOnScreen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, dotLine);
+        workedStart();
+        const QColor empty = marginAt(8);
+        table()->setFocus();
+        table()->setTextCursor(QTextCursor(table()->document()->findBlockByNumber(7)));
+        QTest::keyClick(table(), Qt::Key_F9);
+        QTRY_VERIFY(marginOnScreen(8) != empty);
+        const QColor dot = marginOnScreen(8);
+        const int dotY = table()->cursorRect(QTextCursor(table()->document()->findBlockByNumber(7))).center().y();
+
+        QTextCursor first(table()->document()->firstBlock());
+        table()->setTextCursor(first);
+        if (typed == QStringLiteral("\n"))
+            QTest::keyClick(table(), Qt::Key_Return);
+        else
+            QTest::keyClicks(table(), typed);
+        QVERIFY(window_->form().breakpoints().contains(dotLine));
+        const int movedY = table()->cursorRect(QTextCursor(table()->document()->findBlockByNumber(dotLine - 1)))
+                               .center().y();
+        QVERIFY(movedY > dotY);   // the dot's line has moved down
+        QTRY_COMPARE(marginOnScreen(dotLine), dot);
+        QCOMPARE(marginOnScreen(dotLine - 1), empty);
     }
 
     // The run at speed shows each step; the controls a press reads are
