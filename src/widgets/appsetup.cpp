@@ -21,13 +21,17 @@ namespace zelvo {
 // wider font than the one the layout was made for (DejaVu Sans, the usual
 // fallback) is taken a pixel or two smaller, so that the captions fit their
 // controls as they do in the designed font.
+QStringList designedFamilies()
+{
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")};
+}
+
 QFont designedFont(bool bold)
 {
     const auto designed = [] {
         QFont font;
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
+        font.setFamilies(designedFamilies());
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(11);
         return font;

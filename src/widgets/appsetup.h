@@ -14,6 +14,10 @@ namespace zelvo {
 // too.
 QFont designedFont(bool bold);
 
+// "MS Sans Serif" and the fonts that stand in for it, best first: every
+// text the program sets in it, at any size, takes the same one.
+QStringList designedFamilies();
+
 // The whole program speaks Italian, so Qt's own words (the buttons of the
 // message and input boxes, the file dialog, the boxes' context menus) do
 // too: Qt's Italian translation is loaded once for the application,

@@ -1,5 +1,6 @@
 // The auxiliary windows' widgets: the manual, the author window and the splash tag.
 #include "auxwindows.h"
+#include "appsetup.h"
 
 #include "twips.h"
 #include "windows/manual.h"
@@ -23,7 +24,8 @@ namespace {
 
 QFont sansSerif(double points, bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies(designedFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

@@ -2,7 +2,10 @@
 #include "fakeui.h"
 #include "status/statusstrip.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <ctime>
 
 using namespace zelvo;
 using zelvo::test::FakeUi;
@@ -219,6 +222,54 @@ private slots:
                      qPrintable(at + u' ' + f.form.Label5));
             QVERIFY2(f.form.Label6 == locale.toString(tick.at.date(), QLocale::ShortFormat),
                      qPrintable(at + u' ' + f.form.Label6));
+        }
+    }
+
+    // The clock reads local time from the moment the environment gives in
+    // UTC, across a change of the zone's offset: the tick on the second
+    // of the change, and the ones after it within that second, show the
+    // new local time.
+    void clockAcrossAnOffsetChange_data()
+    {
+        QTest::addColumn<QDateTime>("change");   // the first moment of the new offset, in UTC
+        QTest::addColumn<QTime>("before");       // local time 100 ms before it
+        QTest::addColumn<QTime>("after");        // local time 500 ms after it
+        QTest::newRow("clocks forward in spring")
+            << QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC) << QTime(1, 59, 59, 900)
+            << QTime(3, 0, 0, 500);
+        QTest::newRow("clocks back in autumn")
+            << QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC) << QTime(2, 59, 59, 900)
+            << QTime(2, 0, 0, 500);
+    }
+    void clockAcrossAnOffsetChange()
+    {
+        QFETCH(QDateTime, change);
+        QFETCH(QTime, before);
+        QFETCH(QTime, after);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Rome");
+        tzset();
+        const auto restore = qScopeGuard([&zone] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        });
+        FakeUi ui;
+        QDateTime clock = change.addSecs(-3600);
+        Environment e = Environment::system();
+        e.now = [&clock] { return clock; };
+        Form1 form(ui, e);
+        form.Form_Load();
+        const QLocale locale = QLocale::system();
+        const QString format = zelvo::clockFormat(locale);
+        for (const auto &[offset, shown] : {std::pair{-100, before}, std::pair{0, after.addMSecs(-500)},
+                                            std::pair{500, after}, std::pair{-100, before}}) {
+            clock = change.addMSecs(offset);
+            form.Timer1_Timer();
+            QCOMPARE(form.Label5, locale.toString(shown, format));
+            QCOMPARE(form.Label6, locale.toString(change.date(), QLocale::ShortFormat));
         }
     }
 

@@ -19,7 +19,8 @@ const QString unsavedPrompt = QStringLiteral("La tabella degli stati ha modifich
 Environment Environment::system()
 {
     Environment e;
-    e.now = [] { return QDateTime::currentDateTime(); };
+    // In UTC: reading the moment then costs no conversion to local time.
+    e.now = [] { return QDateTime::currentDateTimeUtc(); };
     // Each environment has a probe of its own, with its own last reading.
     e.connectionProbe = [probe = ConnectionProbe()]() mutable { return probe(); };
     e.computerName = [] { return QSysInfo::machineHostName(); };

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace zelvo {
@@ -41,7 +42,7 @@ struct EditOutcome {
 
 // What the program reads of the computer around it. Tests replace these.
 struct Environment {
-    std::function<QDateTime()> now;        // the current local date and time
+    std::function<QDateTime()> now;        // the current moment, in any time spec (the system's: UTC)
     std::function<bool()> connectionProbe; // true when a dial-up connection is up
     std::function<QString()> computerName; // the computer's name
     QString scratchFolder;                 // folder of the parse's scratch file "stati"; empty: the current folder
@@ -303,6 +304,8 @@ private:
 
     Ui &ui_;
     Environment environment_;
+    qint64 zoneSecond_ = std::numeric_limits<qint64>::min(); // the second zoneOffsetMs_ was read in
+    qint64 zoneOffsetMs_ = 0;        // local time's offset from UTC then
     CompiledTable compiled_;         // the rule table as the stepper reads it
     TapeNumbers tapeNumbers_;        // the tape as symbol numbers of compiled_, from the last batch
     // The position, and the box texts it was last written as or read from.

@@ -22,12 +22,24 @@ void Form1::Timer1_Timer()
     // Time of use, from the moment of start-up. It is measured as elapsed
     // time, not as a difference of two times of day, so it keeps growing
     // past midnight.
-    const QDateTime now = environment_.now ? environment_.now() : QDateTime::currentDateTime();
-    Label4 = timeOfUse(startMoment.msecsTo(now));
+    const QDateTime now = environment_.now ? environment_.now() : QDateTime::currentDateTimeUtc();
+    const qint64 moment = now.toMSecsSinceEpoch();
+    Label4 = timeOfUse(moment - startMoment.toMSecsSinceEpoch());
 
+    // The clock and the date show local time. Its offset from UTC is read
+    // once a second (a zone changes its offset only on a whole second);
+    // in between, local time is the moment moved by that offset.
+    constexpr qint64 msPerDay = 24 * 3600 * 1000;
+    const qint64 second = moment / 1000 - (moment % 1000 < 0 ? 1 : 0);
+    if (second != zoneSecond_) {
+        zoneSecond_ = second;
+        zoneOffsetMs_ = qint64(now.toLocalTime().offsetFromUtc()) * 1000;
+    }
+    const qint64 local = moment + zoneOffsetMs_;
+    const qint64 day = local / msPerDay - (local % msPerDay < 0 ? 1 : 0);
     const QLocale locale = QLocale::system();
-    Label5 = clockText(locale, now.time());
-    Label6 = dateText(locale, now.date());
+    Label5 = clockText(locale, QTime::fromMSecsSinceStartOfDay(int(local - day * msPerDay)));
+    Label6 = dateText(locale, QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + day));
 
     const bool connected = environment_.connectionProbe && environment_.connectionProbe();
     Label7 = connectionLamp(connected);
