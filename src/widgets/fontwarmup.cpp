@@ -1,6 +1,10 @@
 // Reads the font configuration on a second thread while the application starts.
 #include "fontwarmup.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef ZELVO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -27,8 +31,15 @@ FontWarmUp::~FontWarmUp()
 
 void FontWarmUp::finish()
 {
-    if (reader_.joinable())
-        reader_.join();
+    if (!reader_.joinable())
+        return;
+    reader_.join();
+#ifdef __GLIBC__
+    // The reader's allocations live in an arena of its own, whose freed
+    // pages (the configuration files' parse) no later allocation of the
+    // window reuses: they go back to the system before the window is built.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace zelvo

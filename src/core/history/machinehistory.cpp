@@ -195,6 +195,19 @@ MachineHistory &MachineHistory::operator=(const MachineHistory &other)
     return *this;
 }
 
+const QString &MachineHistory::seenCell(std::size_t cell) const
+{
+    static const QString null;
+    return seen_.tape.empty() ? null : seen_.tape[cell];
+}
+
+std::vector<QString> &MachineHistory::seenTape()
+{
+    if (seen_.tape.empty())
+        seen_.tape.resize(Tape::cellCount);
+    return seen_.tape;
+}
+
 // The cells that differ from the machine last seen, in order of cell: among
 // those the tape logged as written, or among all when the log does not know.
 std::vector<int> MachineHistory::changedCells(const Tape &tape) const
@@ -203,7 +216,7 @@ std::vector<int> MachineHistory::changedCells(const Tape &tape) const
     std::vector<int> changed;
     if (tape.writtenAll() || compareAll_) {
         for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-            if (!sameText(seen_.tape[cell], cells[cell]))
+            if (!sameText(seenCell(cell), cells[cell]))
                 changed.push_back(int(cell));
         }
         return changed;
@@ -212,7 +225,7 @@ std::vector<int> MachineHistory::changedCells(const Tape &tape) const
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::erase_if(changed, [&](int cell) {
-        return sameText(seen_.tape[std::size_t(cell)], cells[std::size_t(cell)]);
+        return sameText(seenCell(std::size_t(cell)), cells[std::size_t(cell)]);
     });
     return changed;
 }
@@ -247,7 +260,7 @@ void MachineHistory::syncSeen(WatchedMachine &form)
 {
     const WatchedMachine::Parts parts = form.watchedParts();
     for (int cell : changedCells(parts.tape))
-        seen_.tape[std::size_t(cell)] = parts.tape.cells()[std::size_t(cell)];
+        seenTape()[std::size_t(cell)] = parts.tape.cells()[std::size_t(cell)];
     for (int slot : changedSlots(parts.rules))
         seen_.rules.setSlot(slot, parts.rules.slot(slot));
     lookedAt(form);
@@ -266,10 +279,8 @@ void MachineHistory::setRecording(bool on)
     done_.clear();
     undone_.clear();
     used_ = 0;
-    seen_ = Machine();
+    seen_ = Machine(Machine::NoCells{});
     seenMarks_ = RuleMarks();
-    if (!on)
-        seen_.tape.clear();
     compareAll_ = true;
 }
 
@@ -343,7 +354,7 @@ void MachineHistory::end(WatchedMachine &form)
     TapeImage before;
     TapeImage after;
     if (written.size() > cellListLimit) {
-        before = image(seen_.tape);
+        before = image(seenTape());
         after = image(tape);
         keepWhole = imageBytes(before) + imageBytes(after)
                     < written.size() * (sizeof(CellChange) + 2 * textBytes(QStringLiteral("0")));
@@ -355,10 +366,10 @@ void MachineHistory::end(WatchedMachine &form)
     } else {
         record->cells.reserve(written.size());
         for (int cell : written)
-            record->cells.push_back({cell, seen_.tape[std::size_t(cell)], tape[std::size_t(cell)]});
+            record->cells.push_back({cell, seenCell(std::size_t(cell)), tape[std::size_t(cell)]});
     }
     for (int cell : written)
-        seen_.tape[std::size_t(cell)] = tape[std::size_t(cell)];
+        seenTape()[std::size_t(cell)] = tape[std::size_t(cell)];
 
     for (int slot : changedSlots(parts.rules)) {
         const RuleSlot now = parts.rules.slot(slot);
@@ -400,6 +411,7 @@ void MachineHistory::end(WatchedMachine &form)
 void MachineHistory::replay(WatchedMachine &form, const Record &record, bool forward)
 {
     syncSeen(form);
+    seenTape();
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
     if (forward)

@@ -108,6 +108,8 @@ public:
 
 private:
     std::vector<int> changedCells(const Tape &tape) const;
+    const QString &seenCell(std::size_t cell) const;
+    std::vector<QString> &seenTape();   // the tape seen, made whole first
     std::vector<int> changedSlots(const RuleTable &rules) const;
     void lookedAt(WatchedMachine &form);
     void syncSeen(WatchedMachine &form);
@@ -124,7 +126,10 @@ private:
 
     // The machine as the history last saw it; its texts are shared with the
     // live ones, so an unchanged cell compares by address.
-    Machine seen_;
+    // Its tape stays empty, every cell null as a new machine's, until the
+    // history first writes a cell into it: a window that never changes its
+    // tape keeps no second copy of it.
+    Machine seen_{Machine::NoCells{}};
     RuleMarks seenMarks_;                  // the rule marks when the history last looked
     // The tape's write log and the table's rewrites belong to the machine the
     // history last looked at; a copied history compares everything once.

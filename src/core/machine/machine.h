@@ -44,6 +44,12 @@ struct MachineBoxes {
 // Ripeti put back, what tests compare. Form1::machine() takes it from the
 // window and Form1::setMachine() puts it back.
 struct Machine {
+    Machine() = default;
+    // A machine whose tape holds no cells yet; its other parts are a new
+    // machine's.
+    struct NoCells {};
+    explicit Machine(NoCells) : tape() {}
+
     std::vector<QString> tape = std::vector<QString>(Tape::cellCount); // cells 0..10000
     MachineBoxes boxes;
     QString table;                   // Text2, the rule table
