@@ -126,7 +126,10 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     case Kind::Label: {
-        auto *label = new QLabel(spec.text ? *spec.text : spec.caption, parent);
+        const QString &caption = spec.text ? *spec.text : spec.caption;
+        QLabel *label = (spec.flags & ControlSpec::Sunken) && spec.alignment == Qt::AlignCenter
+                            ? new StripLabel(caption, parent)
+                            : new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         if (spec.alignment)
             label->setAlignment(spec.alignment);

@@ -1,10 +1,12 @@
-// The window's own control kinds: image controls, shapes, the picture view, the form surface and its lines.
+// The window's own control kinds: image controls, shapes, the strip's labels, the picture view, the form surface
+// and its lines.
 #include "controls.h"
 
 #include "artwork.h"
 #include "picturerenderer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace zelvo {
 
@@ -31,6 +35,51 @@ void ImageControl::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void StripLabel::paintEvent(QPaintEvent *event)
+{
+    if (!raw_.isValid() || rawFor_ != font()) {
+        raw_ = QRawFont::fromFont(font());
+        rawFor_ = font();
+    }
+    const QString shown = text();
+    const bool plain = std::all_of(shown.cbegin(), shown.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isDigit() || c.isSpace() || c.isPunct());
+    });
+    const QList<quint32> glyphs = plain && raw_.isValid() ? raw_.glyphIndexesForString(shown) : QList<quint32>();
+    if (!plain || glyphs.size() != shown.size() || glyphs.contains(0u)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    QList<QPointF> positions;
+    positions.reserve(advances.size());
+    qreal width = 0;
+    for (const QPointF &advance : std::as_const(advances)) {
+        positions.append(QPointF(width, 0));
+        width += advance.x();
+    }
+    const QRectF inside = contentsRect();
+    if (width > inside.width()) {   // a plain label clips it to its inside
+        QLabel::paintEvent(event);
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+
+    QPainter painter(this);
+    drawFrame(&painter);
+    const qreal height = raw_.ascent() + raw_.descent();
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    painter.setPen(palette().color(group, foregroundRole()));
+    painter.drawGlyphRun(QPointF(inside.x() + (inside.width() - width) / 2,
+                                 inside.y() + (inside.height() - height) / 2 + raw_.ascent()),
+                         run);
 }
 
 ScrollBarControl::ScrollBarControl(QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {}

@@ -8,8 +8,10 @@
 #include <QFrame>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLine>
 #include <QList>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -58,6 +60,24 @@ private:
 
 // A horizontal scroll bar that shows when it has the focus: a frame in the
 // highlight colour around it (the style draws none).
+// A sunken, centred label of the status strip, whose text (the time of
+// use, the clock, the date) changes every second. A text of digits,
+// blanks and ASCII punctuation is drawn straight from the font's glyphs
+// and advances, where a plain label would shape it and break it into lines
+// first, with the same pixels; any other text is drawn as a plain label
+// draws it.
+class StripLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRawFont raw_;
+    QFont rawFor_;
+};
+
 class ScrollBarControl : public QScrollBar {
 public:
     explicit ScrollBarControl(QWidget *parent);

@@ -1,6 +1,7 @@
 #include "controls.h"
 #include "twips.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -67,6 +68,44 @@ private slots:
         lamp->setFill(Colour{127, 2, 0});
         QCOMPARE(parent.grab().toImage(), first);
         QCOMPARE(lamp->keptLooks(), 2);
+    }
+
+    // A strip label shows its text exactly as a plain sunken, centred label
+    // of the same font and place: the times and the date drawn from the
+    // font's glyphs, any other text as a label draws it.
+    void stripLabelLooksLikeALabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("time of use") << QStringLiteral(" 0: 1: 15") << false;
+        QTest::newRow("clock") << QStringLiteral("23:59:08") << false;
+        QTest::newRow("date") << QStringLiteral("14/12/2026") << false;
+        QTest::newRow("clock, bold") << QStringLiteral("07:41:18") << true;
+        QTest::newRow("letters") << QStringLiteral("10:05:07 PM") << false;
+        QTest::newRow("accented") << QStringLiteral("lunedì") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("wider than the label") << QStringLiteral("1234567890:1234567890") << false;
+    }
+    void stripLabelLooksLikeALabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        QWidget parent;
+        parent.resize(200, 60);
+        QFont font = parent.font();
+        font.setPixelSize(11);
+        font.setBold(bold);
+        auto *plain = new QLabel(text, &parent);
+        auto *strip = new StripLabel(text, &parent);
+        for (QLabel *label : {plain, static_cast<QLabel *>(strip)}) {
+            label->setFont(font);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setAutoFillBackground(true);
+        }
+        plain->setGeometry(5, 5, 68, 19);
+        strip->setGeometry(5, 30, 68, 19);
+        QCOMPARE(strip->grab().toImage(), plain->grab().toImage());
     }
 };
 
