@@ -43,8 +43,10 @@ void StripLabel::paintEvent(QPaintEvent *event)
         raw_ = QRawFont::fromFont(font());
         rawFor_ = font();
     }
+    // On a scaled screen the font's advances and a label's layout may round
+    // a blank differently: there the plain label draws every text.
     const QString shown = text();
-    const bool plain = std::all_of(shown.cbegin(), shown.cend(), [](QChar c) {
+    const bool plain = devicePixelRatioF() == 1.0 && std::all_of(shown.cbegin(), shown.cend(), [](QChar c) {
         return c.unicode() < 0x80 && (c.isDigit() || c.isSpace() || c.isPunct());
     });
     const QList<quint32> glyphs = plain && raw_.isValid() ? raw_.glyphIndexesForString(shown) : QList<quint32>();

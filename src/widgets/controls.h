@@ -64,8 +64,8 @@ private:
 // use, the clock, the date) changes every second. A text of digits,
 // blanks and ASCII punctuation is drawn straight from the font's glyphs
 // and advances, where a plain label would shape it and break it into lines
-// first, with the same pixels; any other text is drawn as a plain label
-// draws it.
+// first, with the same pixels (on an unscaled screen); any other text is
+// drawn as a plain label draws it.
 class StripLabel : public QLabel {
 public:
     using QLabel::QLabel;
