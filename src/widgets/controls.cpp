@@ -161,24 +161,17 @@ void ShapeControl::paintShape(QPainter &painter, const QRectF &box) const
         }
         return;
     }
+    // The round shapes: stroked one pixel wide, antialiased.
     painter.setPen(hasBorder_ ? QPen(toQColor(border_), 1) : QPen(Qt::NoPen));
     painter.setBrush(toQColor(fill_));
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF area = hasBorder_ ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box;
-    switch (kind_) {
-    case Kind::Rectangle:
-        break;
-    case Kind::RoundedRectangle: {
-        painter.setRenderHint(QPainter::Antialiasing, true);
+    if (kind_ == Kind::RoundedRectangle) {
         const double radius = std::min(area.width(), area.height()) / 2;
         painter.drawRoundedRect(area, radius, radius);
-        break;
-    }
-    case Kind::Circle: {
-        painter.setRenderHint(QPainter::Antialiasing, true);
+    } else {
         const double side = std::min(area.width(), area.height());
         painter.drawEllipse(QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side));
-        break;
-    }
     }
 }
 

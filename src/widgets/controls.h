@@ -58,8 +58,6 @@ private:
     bool pressed_ = false;   // left button went down over the image
 };
 
-// A horizontal scroll bar that shows when it has the focus: a frame in the
-// highlight colour around it (the style draws none).
 // A sunken, centred label of the status strip, whose text (the time of
 // use, the clock, the date) changes every second. A text of digits,
 // blanks and ASCII punctuation is drawn straight from the font's glyphs
@@ -78,6 +76,8 @@ private:
     QFont rawFor_;
 };
 
+// A horizontal scroll bar that shows when it has the focus: a frame in the
+// highlight colour around it (the style draws none).
 class ScrollBarControl : public QScrollBar {
 public:
     explicit ScrollBarControl(QWidget *parent);

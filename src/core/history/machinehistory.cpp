@@ -411,7 +411,7 @@ void MachineHistory::end(WatchedMachine &form)
 void MachineHistory::replay(WatchedMachine &form, const Record &record, bool forward)
 {
     syncSeen(form);
-    seenTape();
+    seenTape();   // whole, for the record writes its cells into it
     record.apply(seen_, forward);
     form.setMachine(seen_, record.parts());
     if (forward)

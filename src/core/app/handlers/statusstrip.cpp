@@ -30,13 +30,15 @@ void Form1::Timer1_Timer()
     // once a second (a zone changes its offset only on a whole second);
     // in between, local time is the moment moved by that offset.
     constexpr qint64 msPerDay = 24 * 3600 * 1000;
-    const qint64 second = moment / 1000 - (moment % 1000 < 0 ? 1 : 0);
+    // Whole units counted down from the epoch, before 1970 too.
+    const auto floorDivide = [](qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); };
+    const qint64 second = floorDivide(moment, 1000);
     if (second != zoneSecond_) {
         zoneSecond_ = second;
         zoneOffsetMs_ = qint64(now.toLocalTime().offsetFromUtc()) * 1000;
     }
     const qint64 local = moment + zoneOffsetMs_;
-    const qint64 day = local / msPerDay - (local % msPerDay < 0 ? 1 : 0);
+    const qint64 day = floorDivide(local, msPerDay);
     const QLocale locale = QLocale::system();
     Label5 = clockText(locale, QTime::fromMSecsSinceStartOfDay(int(local - day * msPerDay)));
     Label6 = dateText(locale, QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + day));
