@@ -53,7 +53,14 @@ void MainWindow::bindText(QLineEdit *line, QPlainTextEdit *plain, QString *model
     binding.oneCharacter = oneCharacter;
     binding.action = action;
     texts_.push_back(binding);
-    showText(texts_.back());
+    // A new line box that already shows the model's text (an empty cell)
+    // is left as it is: each setText and setMaxLength lays it out again.
+    const bool shown = line && line->text() == *model
+                       && (!oneCharacter || line->maxLength() == std::max<qsizetype>(1, model->size()));
+    if (shown)
+        texts_.back().shown = *model;
+    else
+        showText(texts_.back());
     if (line) {
         connect(line, &QLineEdit::textEdited, this, [this, index] { userTyped(texts_[index]); });
     } else {
@@ -175,12 +182,17 @@ void MainWindow::syncStatusStrip()
         shape3_[k]->setFill(form_.Shape3[k]);
     for (std::size_t k = 0; k < shape4_.size(); ++k)
         shape4_[k]->setFill(form_.Shape4[k]);
-    // The auxiliary windows show their part of the model, unless the
-    // program is ending and every window has just been closed.
-    if (!ui_.quitRequested()) {
-        for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
-            window->syncFromModel();
-    }
+    syncAuxWindows();
+}
+
+// The auxiliary windows show their part of the model, unless the program
+// is ending and every window has just been closed.
+void MainWindow::syncAuxWindows()
+{
+    if (ui_.quitRequested())
+        return;
+    for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_)
+        window->syncFromModel();
 }
 
 void MainWindow::syncFromModel()

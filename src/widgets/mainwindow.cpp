@@ -86,8 +86,6 @@ MainWindow::MainWindow(QWidget *parent)
     ui_.setBeforeYield([this] { syncFromModel(); });
     ui_.setLastFileName([this] { return form_.dlgFileName; });
 
-    auxWindows_ = form1AuxWindows(form_);
-
     // Start-up: the model centres the window on the screen it is given.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 2 * width(), 2 * height());
@@ -110,6 +108,28 @@ MainWindow::MainWindow(QWidget *parent)
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::tick);
     timer1_.start();
+}
+
+// The first paint asks for the auxiliary windows, the splash tag among
+// them: they come just after the main window is on the screen, which the
+// user waits for, rather than before it. Showing the tag first would add
+// a second window, its label's font and its painting to that wait.
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (auxWindowsAsked_)
+        return;
+    auxWindowsAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+        auxWindows_ = form1AuxWindows(form_);
+        for (const std::unique_ptr<AuxWindowWidget> &window : auxWindows_) {
+            if (window->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+                window->installEventFilter(this);
+        }
+        // Where the window stands now, its frame placed by the platform.
+        hangSplashTag(form_.Form3, form_.Left, form_.Top);
+        syncAuxWindows();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -160,6 +180,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
+    }
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()
+        && (static_cast<QWidget *>(watched)->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+        // The splash tag takes no keyboard; a platform that activates
+        // every window it shows (shown after the main window, the tag
+        // would take it) has the main window back.
+        activateWindow();
     }
     return QMainWindow::eventFilter(watched, event);
 }

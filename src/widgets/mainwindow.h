@@ -81,6 +81,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -154,6 +155,7 @@ private:
     void showText(TextBinding &binding);
     void showTypedCells();
     void syncStatusStrip();                  // the part of syncFromModel a tick can change
+    void syncAuxWindows();                   // the manual, the author window, the splash tag
     void userTyped(TextBinding &binding);
 
     QtUi ui_;
@@ -195,8 +197,11 @@ private:
     std::unique_ptr<StepsWindow> stepsWindow_; // "Passi", made when first opened
     std::unique_ptr<ProveWindow> proveWindow_; // "Prove", made when first opened
 
-    // The auxiliary windows: top-level, without owner, one of each.
+    // The auxiliary windows: top-level, without owner, one of each. They
+    // are made once the main window has been painted for the first time,
+    // so that it shows first; until then the list is empty.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
+    bool auxWindowsAsked_ = false;           // their making waits on the event loop
     std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
     std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro", made when first opened
 };

@@ -9,10 +9,12 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace zelvo::test {
@@ -26,7 +28,21 @@ protected:
     {
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        return QTest::qWaitForWindowExposed(window_.get());
+        // The splash tag comes just after the window's first paint: a test
+        // begins once it is there and the main window has the keyboard
+        // (asked for: without a window manager no window gets it alone).
+        if (!QTest::qWaitForWindowExposed(window_.get()) || !QTest::qWaitFor([] { return splashTagShown(); }))
+            return false;
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_.get());
+    }
+
+    static bool splashTagShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+            return window->objectName() == u"Form3" && window->isVisible();
+        });
     }
 
     template <typename T>

@@ -68,16 +68,21 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
-    // Start-up: the blue splash tag shows, already hanging on the main
-    // window before the first tick; the manual and the author window are
-    // built but hidden; one window of each.
+    // Start-up: the blue splash tag shows just after the main window,
+    // already hanging on it before the first tick, and leaves it the
+    // keyboard; the manual and the author window are built but hidden; one
+    // window of each.
     void startUp()
     {
         window_.reset();
         window_ = std::make_unique<MainWindow>();
+        window_->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+        QVERIFY(topLevels(QStringLiteral("Form3")).isEmpty());
+        window_->show();
+        window_->activateWindow();
+        QTRY_VERIFY(single(QStringLiteral("Form3")) && single(QStringLiteral("Form3"))->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
         QWidget *tag = single(QStringLiteral("Form3"));
-        QVERIFY(tag);
-        QVERIFY(tag->isVisible());
         const Form1 &form = window_->form();
         QCOMPARE(form.animationTick, qint16(0));
         QCOMPARE(tag->pos(), QPoint(qRound((form.Left - 1190) / 15.0), qRound((form.Top + 200) / 15.0)));

@@ -80,9 +80,7 @@ private:
 private slots:
     void init()
     {
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(showWindow());
         QCOMPARE(focusName(), QStringLiteral("Text2"));
     }
 
