@@ -75,6 +75,77 @@ private slots:
         }
     }
 
+    // A tape reads the same cell by cell as read whole, before and after
+    // its cells are given their places: a fresh tape, a filled one (the
+    // start-up's), cell 0 apart, copies, writes and fills after writes.
+    void readsAlike_data()
+    {
+        QTest::addColumn<Writes>("writes");
+        QTest::addColumn<QStringList>("probes");  // cells 0, 1, 7 and 10000; "-" for no text
+        QTest::addColumn<qsizetype>("length");
+
+        QTest::newRow("fresh") << Writes([](Tape &) {}) << QStringList{"-", "-", "-", "-"} << qsizetype(0);
+        QTest::newRow("filled") << Writes([](Tape &t) { t.fill(QStringLiteral("0")); })
+                                << QStringList{"-", "0", "0", "0"} << qsizetype(10000);
+        QTest::newRow("filled, then cell 0") << Writes([](Tape &t) {
+            t.fill(QStringLiteral("ab"));
+            t.set(0, QStringLiteral("x"));
+        }) << QStringList{"x", "ab", "ab", "ab"} << qsizetype(20001);
+        QTest::newRow("cell 0, then filled") << Writes([](Tape &t) {
+            t.set(0, QStringLiteral("x"));
+            t.fill(QStringLiteral("1"));
+        }) << QStringList{"x", "1", "1", "1"} << qsizetype(10001);
+        QTest::newRow("an empty text to cell 0") << Writes([](Tape &t) { t.set(0, QStringLiteral("")); })
+                                                 << QStringList{"", "-", "-", "-"} << qsizetype(0);
+        QTest::newRow("the filled text written again") << Writes([](Tape &t) {
+            t.fill(QStringLiteral("0"));
+            t.set(7, QStringLiteral("0"));
+        }) << QStringList{"-", "0", "0", "0"} << qsizetype(10000);
+        QTest::newRow("written, then filled") << Writes([](Tape &t) {
+            t.fill(QStringLiteral("0"));
+            t.set(7, QStringLiteral("q"));
+            t.fill(QStringLiteral("b"));
+        }) << QStringList{"-", "b", "b", "b"} << qsizetype(10000);
+        QTest::newRow("a filled tape copied in, written") << Writes([](Tape &t) {
+            Tape other;
+            other.fill(QStringLiteral("0"));
+            t = other;
+            t.set(Tape::lastCell, QStringLiteral("zz"));
+            QCOMPARE(other[Tape::lastCell], QStringLiteral("0"));
+        }) << QStringList{"-", "0", "0", "zz"} << qsizetype(10001);
+        QTest::newRow("a copy of a filled tape, written") << Writes([](Tape &t) {
+            t.fill(QStringLiteral("0"));
+            Tape copy(t);
+            copy.set(1, QStringLiteral("c"));
+            t = copy;
+        }) << QStringList{"-", "c", "0", "0"} << qsizetype(10000);
+    }
+    void readsAlike()
+    {
+        QFETCH(Writes, writes);
+        QFETCH(QStringList, probes);
+        QFETCH(qsizetype, length);
+
+        Tape tape;
+        writes(tape);
+        const auto text = [](const QString &cell) { return cell.isNull() ? QStringLiteral("-") : cell; };
+        const int probed[] = {0, 1, 7, Tape::lastCell};
+        for (std::size_t k = 0; k < std::size(probed); ++k)
+            QCOMPARE(text(tape[probed[k]]), probes.at(qsizetype(k)));
+        QCOMPARE(tape.textLength(), length);
+
+        const Tape unread = tape;
+        const std::vector<QString> &whole = tape.cells();
+        QCOMPARE(whole.size(), std::size_t(Tape::cellCount));
+        for (int cell = Tape::firstCell; cell <= Tape::lastCell; ++cell) {
+            if (text(whole[std::size_t(cell)]) != text(unread[cell]) || text(tape[cell]) != text(unread[cell]))
+                QFAIL(qPrintable(QStringLiteral("cell %1 reads differently").arg(cell)));
+        }
+        QCOMPARE(tape.textLength(), length);
+        QVERIFY(tape == unread);
+        QVERIFY(unread == tape);
+    }
+
     // Two tapes are equal by their cells, whatever their logs say.
     void equalityIgnoresTheLog()
     {

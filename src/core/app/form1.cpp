@@ -99,7 +99,7 @@ MachineBoxes Form1::machineBoxes() const
     for (int box = 0; box < cellBoxes; ++box) {
         const QString &text = Text1[std::size_t(box)];
         const qint64 cell = left + box;
-        if (!sameText(text, Tape::isValid(cell) ? tape.cells()[std::size_t(cell)] : none))
+        if (!sameText(text, Tape::isValid(cell) ? tape[cell] : none))
             boxes.cellBoxes.push_back({box, text});
     }
     return boxes;

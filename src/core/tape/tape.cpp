@@ -15,6 +15,8 @@ void Tape::outside(qint64 index)
 Tape &Tape::operator=(const Tape &other)
 {
     cells_ = other.cells_;
+    first_ = other.first_;
+    rest_ = other.rest_;
     written_.clear();
     writtenAll_ = true;
     revision_ = other.revision_;
@@ -24,14 +26,13 @@ Tape &Tape::operator=(const Tape &other)
 
 void Tape::set(qint64 index, const QString &text)
 {
-    if (!isValid(index))
-        outside(index);
-    QString &cell = cells_[std::size_t(index)];
+    const QString &current = (*this)[index];
     // An empty text and no text at all are different cells (cell 0 starts
     // with none), so a write that changes only that is a change.
-    if (cell.isNull() == text.isNull() && sameText(cell, text))
+    if (current.isNull() == text.isNull() && sameText(current, text))
         return;
-    cell = text;
+    makeWhole();
+    cells_[std::size_t(index)] = text;
     changed_ = true;
     if (writtenAll_)
         return;
@@ -45,6 +46,8 @@ void Tape::set(qint64 index, const QString &text)
 
 qsizetype Tape::textLength() const
 {
+    if (cells_.empty())
+        return first_.size() + qsizetype(lastCell) * rest_.size();
     qsizetype length = 0;
     for (const QString &cell : cells_)
         length += cell.size();
@@ -53,11 +56,23 @@ qsizetype Tape::textLength() const
 
 void Tape::fill(const QString &text)
 {
-    for (int cell = 1; cell <= lastCell; ++cell)
-        cells_[std::size_t(cell)] = text;
+    if (cells_.empty()) {
+        rest_ = text;
+    } else {
+        for (int cell = 1; cell <= lastCell; ++cell)
+            cells_[std::size_t(cell)] = text;
+    }
     changed_ = true;
     written_.clear();
     writtenAll_ = true;
+}
+
+void Tape::makeWhole() const
+{
+    if (!cells_.empty())
+        return;
+    cells_.assign(std::size_t(cellCount), rest_);
+    cells_.front() = first_;
 }
 
 quint64 Tape::revision() const
