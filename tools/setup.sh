@@ -2,7 +2,7 @@
 # missing (on Debian 12, as root, or through sudo).
 set -euo pipefail
 
-zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgraphviz-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libyaml-cpp-dev)
+zelvo_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgraphviz-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libyaml-cpp-dev lld)
 # What the test suite needs besides: clang and its libFuzzer for the fuzz
 # targets in fuzz/; dpkg-dev (dpkg-shlibdeps), desktop-file-utils and
 # appstream, lintian, shared-mime-info and libglib2.0-bin (gio) to build
