@@ -101,7 +101,9 @@ void MainWindow::showText(TextBinding &binding)
         binding.line->setText(binding.shown);
     } else {
         binding.line->setText(binding.shown);
-        binding.line->setMaxLength(length);
+        // Each setMaxLength lays the text out again, even at the same length.
+        if (length != binding.line->maxLength())
+            binding.line->setMaxLength(length);
     }
 }
 

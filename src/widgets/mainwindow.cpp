@@ -14,6 +14,7 @@
 #include "twips.h"
 #include "status/statusstrip.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -185,8 +186,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         && (static_cast<QWidget *>(watched)->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         // The splash tag takes no keyboard; a platform that activates
         // every window it shows (shown after the main window, the tag
-        // would take it) has the main window back.
-        activateWindow();
+        // would take it) has the main window back, or the box open over it.
+        QWidget *modal = QApplication::activeModalWidget();
+        (modal ? modal : this)->activateWindow();
     }
     return QMainWindow::eventFilter(watched, event);
 }
