@@ -16,6 +16,13 @@ over. Run it again after large changes to the window or the start-up:
 It builds bench_startup in the build folder (configured with the bench
 preset), runs it once under valgrind's callgrind to the first paint (on
 Xvfb when there is no display) and reads which of its functions ran.
+
+    tools/startup-order.py --check PROGRAM
+
+checks instead that the list still names the program's functions: it
+fails when fewer than four in five of the names listed are functions of
+PROGRAM (the suite runs it on zelvo-pro as build/startup-order), which
+means the list has gone stale and should be written again.
 """
 import bisect
 import os
@@ -26,9 +33,13 @@ import sys
 import tempfile
 
 root = pathlib.Path(__file__).resolve().parent.parent
-build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else root / "build-bench").resolve()
-program = build / "bench" / "bench_startup"
 order = root / "data" / "startup.order"
+checking = len(sys.argv) > 1 and sys.argv[1] == "--check"
+if checking:
+    program = pathlib.Path(sys.argv[2]).resolve()
+else:
+    build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else root / "build-bench").resolve()
+    program = build / "bench" / "bench_startup"
 
 
 def run_to_first_paint(profile):
@@ -84,6 +95,16 @@ def functions(binary):
     return sorted(found)
 
 
+def check():
+    listed = [name for name in order.read_text().splitlines() if name]
+    present = {name for _, _, name in functions(program)}
+    found = sum(name in present for name in listed)
+    print(f"{order.name}: {found} of {len(listed)} functions listed are in {program.name}")
+    if found * 5 < len(listed) * 4:
+        print("the list has gone stale: run tools/startup-order.py in the bench build")
+        sys.exit(1)
+
+
 def main():
     subprocess.run(["cmake", "--build", str(build), "--target", "bench_startup"], check=True,
                    stdout=subprocess.DEVNULL)
@@ -104,4 +125,7 @@ def main():
     print(f"{order}: {len(names)} functions, {sum(t[1] for t in table if t[2] in names) // 1024} KiB of code")
 
 
-main()
+if checking:
+    check()
+else:
+    main()
