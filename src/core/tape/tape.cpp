@@ -15,7 +15,6 @@ void Tape::outside(qint64 index)
 Tape &Tape::operator=(const Tape &other)
 {
     cells_ = other.cells_;
-    first_ = other.first_;
     rest_ = other.rest_;
     written_.clear();
     writtenAll_ = true;
@@ -47,7 +46,7 @@ void Tape::set(qint64 index, const QString &text)
 qsizetype Tape::textLength() const
 {
     if (cells_.empty())
-        return first_.size() + qsizetype(lastCell) * rest_.size();
+        return qsizetype(lastCell) * rest_.size();
     qsizetype length = 0;
     for (const QString &cell : cells_)
         length += cell.size();
@@ -67,12 +66,18 @@ void Tape::fill(const QString &text)
     writtenAll_ = true;
 }
 
+const QString &Tape::noText()
+{
+    static const QString none;
+    return none;
+}
+
 void Tape::makeWhole() const
 {
     if (!cells_.empty())
         return;
     cells_.assign(std::size_t(cellCount), rest_);
-    cells_.front() = first_;
+    cells_.front() = QString();
 }
 
 quint64 Tape::revision() const

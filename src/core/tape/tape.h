@@ -30,8 +30,8 @@ public:
     Tape() = default;
     // A tape that takes over another's cells counts them all as written.
     Tape(const Tape &other)
-        : cells_(other.cells_), first_(other.first_), rest_(other.rest_), writtenAll_(true),
-          revision_(other.revision_), changed_(other.changed_)
+        : cells_(other.cells_), rest_(other.rest_), writtenAll_(true), revision_(other.revision_),
+          changed_(other.changed_)
     {
     }
     Tape &operator=(const Tape &other);
@@ -42,7 +42,7 @@ public:
         if (!isValid(index))
             outside(index);
         if (cells_.empty())
-            return index == firstCell ? first_ : rest_;
+            return index == firstCell ? noText() : rest_;
         return cells_[std::size_t(index)];
     }
     // Writes the cell at index; throws Failure outside 0..10000. Writing the
@@ -78,26 +78,26 @@ public:
     friend bool operator==(const Tape &a, const Tape &b)
     {
         if (a.cells_.empty() && b.cells_.empty())
-            return a.first_ == b.first_ && a.rest_ == b.rest_;
+            return a.rest_ == b.rest_;
         return a.cells() == b.cells();
     }
 
 private:
     [[noreturn]] static void outside(qint64 index);
 
-    // Gives every cell its own place in cells_, from first_ and rest_.
+    // Gives every cell its own place in cells_, from rest_.
     void makeWhole() const;
+    static const QString &noText();
 
     // Beyond this many writes the log gives up and names the whole tape.
     static constexpr std::size_t writeLogLimit = 4096;
 
-    // The cell texts, index 0..10000; empty while every cell but cell 0
-    // holds one same text (a fresh or just filled tape: the start-up's),
-    // which is then rest_, and cell 0's is first_. One cell written, or the
-    // tape read whole, gives each cell its place. Like revision(), that
-    // happens in a const function: a tape is read on one thread at a time.
+    // The cell texts, index 0..10000; empty while cell 0 holds no text and
+    // cells 1..10000 all hold rest_ (a fresh or just filled tape: the
+    // start-up's). One cell written, or the tape read whole, gives each
+    // cell its place. Like revision(), that happens in a const function: a
+    // tape is read on one thread at a time.
     mutable std::vector<QString> cells_;
-    QString first_;
     QString rest_;
     std::vector<int> written_;     // cells written since the log was cleared
     bool writtenAll_ = true;       // nothing is known of what was written: a fresh tape
