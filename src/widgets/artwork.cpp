@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QFontInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,17 +59,31 @@ void drawHeadShape(QPainter &p, double x, double top, double bottom, double half
 }
 
 // A strip of tape cells from left to right at top with the given height.
-void drawTape(QPainter &p, double left, double top, double cellWidth, double height,
-              const QString &symbols, int highlighted, const QFont &font)
+// A centred text of `pixels` pixels, in `font` drawn larger or smaller.
+// The start-up picture's two sizes are both the window's bold font scaled:
+// the window has that face ready, and each font size of its own would be
+// a face to find and open, the larger share of the picture's cost.
+void drawScaledText(QPainter &p, const QRectF &box, const QString &text, const QFont &font, double pixels)
 {
-    p.setFont(font);
+    const double k = pixels / QFontInfo(font).pixelSize();
+    p.save();
+    p.translate(box.center());
+    p.scale(k, k);
+    p.drawText(QRectF(-box.width() / (2 * k), -box.height() / (2 * k), box.width() / k, box.height() / k),
+               Qt::AlignCenter, text);
+    p.restore();
+}
+
+void drawTape(QPainter &p, double left, double top, double cellWidth, double height,
+              const QString &symbols, int highlighted, const QFont &font, double pixels)
+{
     for (int i = 0; i < symbols.size(); ++i) {
         const QRectF cell(left + i * cellWidth, top, cellWidth, height);
         p.setPen(QPen(QColor(90, 90, 90), 1));
         p.setBrush(i == highlighted ? QColor(255, 244, 200) : QColor(Qt::white));
         p.drawRect(cell);
         p.setPen(tapeInk);
-        p.drawText(cell, Qt::AlignCenter, symbols.mid(i, 1));
+        drawScaledText(p, cell, symbols.mid(i, 1), font, pixels);
     }
 }
 
@@ -235,19 +250,17 @@ void paintStartUp(QPainter &p, const QRectF &rect)
     p.translate(rect.topLeft());
     p.scale(rect.width() / 333.0, rect.height() / 325.0);
 
-    // Two faces only, both bold: the title, and everything else.
+    // Two sizes only, both bold: the title, and everything else.
     const QFont plain = p.font();
-    QFont title = plain;
-    title.setBold(true);
-    title.setPixelSize(22);
-    QFont label = title;
-    label.setPixelSize(14);
-    p.setFont(title);
+    QFont bold = plain;
+    bold.setBold(true);
+    p.setFont(bold);
+    constexpr double titlePixels = 22;
+    constexpr double labelPixels = 14;
     p.setPen(QColor(20, 50, 120));
-    p.drawText(QRectF(0, 14, 333, 30), Qt::AlignCenter, QStringLiteral("Macchina di Turing"));
-    p.setFont(label);
+    drawScaledText(p, QRectF(0, 14, 333, 30), QStringLiteral("Macchina di Turing"), bold, titlePixels);
     p.setPen(QColor(150, 20, 20));
-    p.drawText(QRectF(0, 44, 333, 22), Qt::AlignCenter, QStringLiteral("Zelvo Pro."));
+    drawScaledText(p, QRectF(0, 44, 333, 22), QStringLiteral("Zelvo Pro."), bold, labelPixels);
 
     // A little ring of three states with their transitions.
     const QPointF centre(166.5, 140);
@@ -268,21 +281,20 @@ void paintStartUp(QPainter &p, const QRectF &rect)
         p.setBrush(edges[k]);
         p.drawEllipse(dot, 3, 3);
     }
-    p.setFont(label);
     for (int k = 0; k < 3; ++k) {
         p.setPen(QPen(QColor(20, 20, 20), 1.2));
         p.setBrush(QColor(255, 255, 215));
         p.drawEllipse(states[k], 15, 15);
         p.setPen(QColor(20, 20, 20));
-        p.drawText(QRectF(states[k].x() - 15, states[k].y() - 15, 30, 30), Qt::AlignCenter,
-                   QString::number(k + 1));
+        drawScaledText(p, QRectF(states[k].x() - 15, states[k].y() - 15, 30, 30), QString::number(k + 1), bold,
+                       labelPixels);
     }
 
     // The tape under its head.
     const QString symbols = QStringLiteral("0110101");
     const double cell = 26;
     const double left = 166.5 - cell * symbols.size() / 2;
-    drawTape(p, left, 244, cell, 26, symbols, 3, label);
+    drawTape(p, left, 244, cell, 26, symbols, 3, bold, labelPixels);
     p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
     p.drawLine(QPointF(left - 26, 244), QPointF(left, 244));
     p.drawLine(QPointF(left - 26, 270), QPointF(left, 270));

@@ -192,9 +192,19 @@ QImage ShapeControl::look(qreal ratio)
     if (backdrop_.isNull()) {
         backdrop_ = QImage(size, QImage::Format_RGB32);
         backdrop_.setDevicePixelRatio(ratio);
-        backdrop_.fill(palette().color(QPalette::Window));
-        if (QWidget *parent = parentWidget())
-            parent->render(&backdrop_, QPoint(), QRegion(looksPlace_), QWidget::DrawWindowBackground);
+        QWidget *parent = parentWidget();
+        if (const auto *surface = dynamic_cast<const FormSurface *>(parent)) {
+            // The window's surface shows its colour and its lines: both are
+            // drawn here directly, which costs far less than rendering it.
+            backdrop_.fill(surface->palette().color(surface->backgroundRole()));
+            QPainter onBackdrop(&backdrop_);
+            onBackdrop.translate(-looksPlace_.topLeft());
+            surface->paintLines(onBackdrop, looksPlace_);
+        } else {
+            backdrop_.fill(palette().color(QPalette::Window));
+            if (parent)
+                parent->render(&backdrop_, QPoint(), QRegion(looksPlace_), QWidget::DrawWindowBackground);
+        }
     }
     QImage shape(size, QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(ratio);
@@ -256,7 +266,11 @@ void FormSurface::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     // Only the lines that cross the area being repainted (a lamp changing
     // colour repaints the few pixels around it).
-    const QRect area = event->rect();
+    paintLines(painter, event->rect());
+}
+
+void FormSurface::paintLines(QPainter &painter, const QRect &area) const
+{
     for (const Line &line : lines_) {
         const QRectF span = QRectF(pixelsF(line.twips.p1()), pixelsF(line.twips.p2())).normalized();
         if (!span.adjusted(-2, -2, 2, 2).intersects(area))

@@ -19,6 +19,8 @@
 
 class QPlainTextEdit;
 
+class QPainter;
+
 namespace zelvo {
 
 // The property that marks a text area whose number is always shown whole.
@@ -156,6 +158,8 @@ public:
         QColor colour;
     };
     void setLines(QList<Line> lines) { lines_ = std::move(lines); }
+    // Draws the lines that cross `area` (in the surface's pixels).
+    void paintLines(QPainter &painter, const QRect &area) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -70,6 +70,65 @@ private slots:
         QCOMPARE(lamp->keptLooks(), 2);
     }
 
+    // Around its shape a lamp or a rounded bar shows exactly what the window's
+    // surface shows there, alone: its colour and the lines that cross the box.
+    void roundShapeShowsTheSurfaceAroundIt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<QLineF>>("lines");
+        const auto circle = int(ShapeControl::Kind::Circle);
+        const auto bar = int(ShapeControl::Kind::RoundedRectangle);
+        QTest::newRow("lamp, no line") << circle << QList<QLineF>{};
+        QTest::newRow("lamp, line across its top") << circle << QList<QLineF>{QLineF(0, 80, 600, 80)};
+        QTest::newRow("lamp, line down its left edge") << circle << QList<QLineF>{QLineF(75, 0, 75, 600)};
+        QTest::newRow("lamp, etched pair through its bottom")
+            << circle << QList<QLineF>{QLineF(0, 255, 600, 255), QLineF(0, 270, 600, 270)};
+        QTest::newRow("lamp, line passing beside the box") << circle << QList<QLineF>{QLineF(0, 300, 600, 300)};
+        QTest::newRow("bar, line along its top") << bar << QList<QLineF>{QLineF(0, 80, 600, 80)};
+        QTest::newRow("bar, line ending inside the box") << bar << QList<QLineF>{QLineF(0, 90, 200, 90)};
+    }
+    void roundShapeShowsTheSurfaceAroundIt()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<QLineF>, lines);
+        FormSurface surface;
+        surface.resize(60, 40);
+        QPalette palette = surface.palette();
+        palette.setColor(QPalette::Window, QColor(200, 190, 40));
+        surface.setPalette(palette);
+        const QColor inks[] = {QColor(Qt::blue), QColor(Qt::white)};
+        QList<FormSurface::Line> drawn;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            drawn.append({lines[k], inks[k % 2]});
+        surface.setLines(drawn);
+        auto *shape = new ShapeControl(ShapeControl::Kind(kind), Colour{127, 2, 0}, &surface);
+        shape->setBorder(colours::black);
+        const TwipsRect place = kind == int(ShapeControl::Kind::Circle) ? TwipsRect{75, 75, 195, 195}
+                                                                        : TwipsRect{75, 75, 435, 150};
+        shape->setGeometry(toPixels(place));
+        const QRect box = shape->geometry();
+        const QImage shown = surface.grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage alone(box.size(), QImage::Format_RGB32);
+        surface.render(&alone, QPoint(), QRegion(box), QWidget::DrawWindowBackground);
+        // Outside the shape: the box's corners, beyond the curve's reach.
+        const int reach = std::min(box.width(), box.height()) / 2;
+        const QPointF centre = QRectF(QPointF(0, 0), QSizeF(box.size())).center();
+        int outside = 0;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                const QPointF corner = QPointF(x + 0.5, y + 0.5) - centre;
+                const double dx = std::max(0.0, std::abs(corner.x()) - (box.width() / 2.0 - reach));
+                const double dy = std::max(0.0, std::abs(corner.y()) - (box.height() / 2.0 - reach));
+                if (std::hypot(dx, dy) <= reach + 1)
+                    continue;
+                ++outside;
+                QCOMPARE(shown.pixelColor(x, y), alone.pixelColor(x, y));
+            }
+        }
+        QVERIFY(outside > 0);
+        QCOMPARE(shown.pixelColor(box.width() / 2, box.height() / 2), QColor(127, 2, 0));
+    }
+
     // A strip label shows its text exactly as a plain sunken, centred label
     // of the same font and place: the times and the date drawn from the
     // font's glyphs, any other text as a label draws it.
