@@ -162,7 +162,7 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     case Kind::Frame:
-        widget = new QGroupBox(spec.caption, parent);
+        widget = new FrameControl(spec.caption, parent);
         break;
     case Kind::Picture:
         picture1_ = new PictureView(form_.Picture1, parent);

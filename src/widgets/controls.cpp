@@ -84,6 +84,29 @@ void StripLabel::paintEvent(QPaintEvent *event)
                          run);
 }
 
+void FrameControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // Each side a one-pixel fill: a fraction of what stroking costs.
+    const auto outline = [&painter](const QRect &box, const QColor &colour) {
+        painter.fillRect(box.left(), box.top(), box.width(), 1, colour);
+        painter.fillRect(box.left(), box.bottom(), box.width(), 1, colour);
+        painter.fillRect(box.left(), box.top(), 1, box.height(), colour);
+        painter.fillRect(box.right(), box.top(), 1, box.height(), colour);
+    };
+    const QRect line = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    outline(line.adjusted(1, 1, 0, 0), palette().color(QPalette::Light));
+    outline(line.adjusted(0, 0, -1, -1), palette().color(QPalette::Dark));
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const QRect place(6, 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
+    painter.fillRect(place, palette().color(backgroundRole()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
 ScrollBarControl::ScrollBarControl(QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {}
 
 void ScrollBarControl::paintEvent(QPaintEvent *event)

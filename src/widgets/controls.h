@@ -6,6 +6,7 @@
 #include "picturerenderer.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -76,6 +77,21 @@ protected:
 private:
     QRawFont raw_;
     QFont rawFor_;
+};
+
+// A frame around a group of controls (Frame1, Frame2): an etched line, a
+// dark one with a light one a pixel right and below, running through the
+// middle of its caption's line; the caption stands on it near its left
+// end, on the window's colour. Drawn here rather than by the style: the
+// controls inside were placed for this frame, and the style's own look
+// (Fusion reads and stretches a picture for it) is the costliest part of
+// the window's first paint.
+class FrameControl : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A horizontal scroll bar that shows when it has the focus: a frame in the

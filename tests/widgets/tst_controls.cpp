@@ -129,6 +129,43 @@ private slots:
         QCOMPARE(shown.pixelColor(box.width() / 2, box.height() / 2), QColor(127, 2, 0));
     }
 
+    // A frame is an etched line through the middle of its caption's line,
+    // dark with light a pixel right and below, broken where the caption
+    // stands on it near its left end.
+    void frameIsAnEtchedLine_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("with a caption") << QStringLiteral("Stati");
+        QTest::newRow("without a caption") << QString();
+    }
+    void frameIsAnEtchedLine()
+    {
+        QFETCH(QString, caption);
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, QColor(240, 240, 240));
+        palette.setColor(QPalette::Dark, QColor(100, 0, 0));
+        palette.setColor(QPalette::Light, QColor(0, 0, 250));
+        parent.setPalette(palette);
+        auto *frame = new FrameControl(caption, &parent);
+        frame->setGeometry(0, 0, 120, 80);
+        parent.resize(120, 80);
+        const QImage image = parent.grab().toImage();
+        const int top = frame->fontMetrics().height() / 2;
+        const QColor dark(100, 0, 0), light(0, 0, 250), window(240, 240, 240);
+        QCOMPARE(image.pixelColor(2, top), dark);               // the line's start, left of the caption
+        QCOMPARE(image.pixelColor(3, top + 1), light);
+        QCOMPARE(image.pixelColor(0, 50), dark);                // the left side
+        QCOMPARE(image.pixelColor(1, 50), light);
+        QCOMPARE(image.pixelColor(118, 78), dark);              // the bottom right corner
+        QCOMPARE(image.pixelColor(119, 79), light);
+        QCOMPARE(image.pixelColor(60, 40), window);             // the inside
+        QCOMPARE(image.pixelColor(110, top), dark);             // right of any caption
+        // Where the caption stands the line gives way to the window's colour.
+        QCOMPARE(image.pixelColor(7, top), caption.isEmpty() ? dark : window);
+        QCOMPARE(image.pixelColor(0, 0), window);               // above the line
+    }
+
     // A strip label shows its text exactly as a plain sunken, centred label
     // of the same font and place: the times and the date drawn from the
     // font's glyphs, any other text as a label draws it.
