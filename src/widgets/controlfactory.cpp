@@ -269,7 +269,10 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         widget->setFocusPolicy(Qt::StrongFocus);   // the scroll bars and images: Tab and a click reach them
     else if (spec.tabIndex < 0 && (spec.kind == Kind::TextBox || spec.kind == Kind::TextArea))
         widget->setFocusPolicy(Qt::ClickFocus);    // the information line: a click reaches it, Tab passes by
-    if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore)
+    // The cells take their colours from setCellLook, which also tells a
+    // typed cell from a stored one: a palette set twice is a box restyled twice.
+    if ((spec.kind == Kind::TextBox || spec.kind == Kind::TextArea) && spec.back && spec.fore
+        && spec.action != Action::TypeCell)
         setBoxColours(widget, *spec.back, *spec.fore);
     if (spec.kind == Kind::TextBox && spec.text)
         bindText(static_cast<QLineEdit *>(widget), nullptr, spec.text, has(ControlSpec::OneCharacter), spec.action);
