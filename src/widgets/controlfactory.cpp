@@ -57,11 +57,14 @@ void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std:
     for (QWidget *window : windows)
         window->raise();
     for (QWidget *decoration : decorations) {
-        const QRegion whole(decoration->rect());
+        const QRect box = decoration->rect();
+        const QRegion whole(box);
         QRegion shown = whole;
         for (const QWidget *window : windows) {
-            if (window->parentWidget() == decoration->parentWidget() && !window->isHidden())
-                shown -= coverOf(window).translated(-decoration->pos());
+            if (window->parentWidget() != decoration->parentWidget() || window->isHidden())
+                continue;
+            if (const QRect cover = coverOf(window).translated(-decoration->pos()); cover.intersects(box))
+                shown -= cover;
         }
         if (shown.isEmpty())
             decoration->hide();   // wholly covered, as the first "Estrai" under its panel
