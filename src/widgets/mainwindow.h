@@ -58,7 +58,7 @@ public:
 
     Form1 &form() { return form_; }
     QtUi &qtUi() { return ui_; }
-    DiagramWindow &diagramWindow() { return *diagramWindow_; }
+    DiagramWindow &diagramWindow();         // made when first asked for
     RunPictureWindow &runPictureWindow();   // made when first asked for
     ProveWindow *proveWindow() { return proveWindow_.get(); } // none until first opened
 
@@ -118,7 +118,7 @@ private:
     };
 
     void buildMenus();
-    void buildPictureWindows();              // picturewindows.cpp: Diagramma, Storia del nastro, Esporta immagine
+    void buildPictureWindows();              // picturewindows.cpp: the picture items; their windows come when first opened
     void syncPictureWindows();               // the diagram follows the machine; the menu's asks
     quint64 diagramAsked_ = 0;               // the picture items' asks already done
     quint64 runPictureAsked_ = 0;
@@ -202,7 +202,7 @@ private:
     // so that it shows first; until then the list is empty.
     std::vector<std::unique_ptr<AuxWindowWidget>> auxWindows_;
     bool auxWindowsAsked_ = false;           // their making waits on the event loop
-    std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma"
+    std::unique_ptr<DiagramWindow> diagramWindow_;        // "Diagramma", made when first opened
     std::unique_ptr<RunPictureWindow> runPictureWindow_;  // "Storia del nastro", made when first opened
 };
 

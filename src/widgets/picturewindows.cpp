@@ -39,11 +39,16 @@ int MainWindow::firedRule() const
 
 void MainWindow::buildPictureWindows()
 {
-    diagramWindow_ = std::make_unique<DiagramWindow>(ui_);
-
     // "Esporta immagine…" says what it writes.
     if (auto *exportImage = menuBar()->findChild<QAction *>(QStringLiteral("EsportaImmagine")))
         exportImage->setToolTip(QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
+}
+
+DiagramWindow &MainWindow::diagramWindow()
+{
+    if (!diagramWindow_)
+        diagramWindow_ = std::make_unique<DiagramWindow>(ui_);
+    return *diagramWindow_;
 }
 
 RunPictureWindow &MainWindow::runPictureWindow()
@@ -61,9 +66,10 @@ void MainWindow::syncPictureWindows()
 {
     if (form_.diagramAsked != diagramAsked_) {
         diagramAsked_ = form_.diagramAsked;
-        diagramWindow_->show();
-        diagramWindow_->raise();
-        diagramWindow_->activateWindow();
+        DiagramWindow &window = diagramWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
     }
     if (form_.runPictureAsked != runPictureAsked_) {
         runPictureAsked_ = form_.runPictureAsked;
