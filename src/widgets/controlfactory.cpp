@@ -158,8 +158,7 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     case Kind::Panel: {
-        auto *panel = new QFrame(parent);
-        panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        auto *panel = new SunkenPanel(parent);
         panel->setAutoFillBackground(true);
         widget = panel;
         break;

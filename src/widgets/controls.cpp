@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -253,9 +254,46 @@ void ShapeControl::paintEvent(QPaintEvent *)
         painter.drawImage(QPointF(0, 0), look(devicePixelRatioF()));
 }
 
-PictureView::PictureView(const PictureBox &box, QWidget *parent) : QFrame(parent), box_(box)
+SunkenPanel::SunkenPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+}
+
+void SunkenPanel::paintEvent(QPaintEvent *event)
+{
+    const QRect r = frameRect();
+    if (devicePixelRatioF() != 1.0 || frameStyle() != (QFrame::WinPanel | QFrame::Sunken) || r.width() < 3
+        || r.height() < 3) {
+        QFrame::paintEvent(event);
+        return;
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    const QPalette &colours = option.palette;
+    QPainter painter(this);
+    const auto row = [&painter](int x, int y, int width, const QColor &colour) {
+        painter.fillRect(x, y, width, 1, colour);
+    };
+    const auto column = [&painter](int x, int y, int height, const QColor &colour) {
+        painter.fillRect(x, y, 1, height, colour);
+    };
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    // Outside: dark along the top and left, light along the bottom and right.
+    column(x, y, h - 1, colours.dark().color());
+    row(x, y, w - 1, colours.dark().color());
+    row(x, y + h - 1, w, colours.light().color());
+    column(x + w - 1, y, h, colours.light().color());
+    if (w > 4 && h > 4) {
+        // Inside: the shadow along the top and left, midlight opposite.
+        column(x + 1, y + 1, h - 3, colours.shadow().color());
+        row(x + 1, y + 1, w - 3, colours.shadow().color());
+        row(x + 1, y + h - 2, w - 2, colours.midlight().color());
+        column(x + w - 2, y + 1, h - 2, colours.midlight().color());
+    }
+}
+
+PictureView::PictureView(const PictureBox &box, QWidget *parent) : SunkenPanel(parent), box_(box)
+{
     shownPicture_ = box_.picture;
     shownItems_ = box_.items();
 }
@@ -271,7 +309,7 @@ void PictureView::refresh()
 
 void PictureView::paintEvent(QPaintEvent *event)
 {
-    QFrame::paintEvent(event);
+    SunkenPanel::paintEvent(event);
     QPainter painter(this);
     const QRect inside = contentsRect();
     painter.fillRect(inside, palette().color(QPalette::HighlightedText));

@@ -144,9 +144,21 @@ private:
     QRect looksPlace_;
 };
 
+// A sunken panel (Picture2, Picture3, Picture4, and Picture1's border): the
+// common style's sunken WinPanel border, two shades each side, drawn with
+// one-pixel fills where the style strokes four lines, for a fraction of the
+// cost. On a scaled screen the style draws it.
+class SunkenPanel : public QFrame {
+public:
+    explicit SunkenPanel(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // The picture box Picture1: white, with a sunken border; shows the start-up
 // picture while the box holds it, then everything drawn into it.
-class PictureView : public QFrame {
+class PictureView : public SunkenPanel {
 public:
     PictureView(const PictureBox &box, QWidget *parent);
 

@@ -166,6 +166,42 @@ private slots:
         QCOMPARE(image.pixelColor(0, 0), window);               // above the line
     }
 
+    // A sunken panel looks exactly as the style draws a sunken WinPanel
+    // frame, in every palette group and at sizes down to where the inner
+    // shades no longer fit.
+    void sunkenPanelLooksAsTheStyleDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("tall panel") << QSize(65, 313) << true;
+        QTest::newRow("strip panel") << QSize(145, 17) << true;
+        QTest::newRow("disabled") << QSize(40, 30) << false;
+        QTest::newRow("too small for the inner shades") << QSize(4, 9) << true;
+        QTest::newRow("two pixels") << QSize(2, 2) << true;
+    }
+    void sunkenPanelLooksAsTheStyleDrawsIt()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, enabled);
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Dark, QColor(120, 10, 10));
+        palette.setColor(QPalette::Light, QColor(10, 200, 10));
+        palette.setColor(QPalette::Shadow, QColor(10, 10, 130));
+        palette.setColor(QPalette::Midlight, QColor(220, 220, 0));
+        palette.setColor(QPalette::Disabled, QPalette::Dark, QColor(60, 60, 60));
+        palette.setColor(QPalette::Window, QColor(240, 240, 240));
+        parent.setPalette(palette);
+        auto *panel = new SunkenPanel(&parent);
+        auto *plain = new QFrame(&parent);
+        plain->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        for (QFrame *frame : {static_cast<QFrame *>(panel), plain}) {
+            frame->resize(size);
+            frame->setEnabled(enabled);
+        }
+        QCOMPARE(panel->grab().toImage(), plain->grab().toImage());
+    }
+
     // A strip label shows its text exactly as a plain sunken, centred label
     // of the same font and place: the times and the date drawn from the
     // font's glyphs, any other text as a label draws it.
