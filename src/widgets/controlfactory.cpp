@@ -9,6 +9,8 @@
 #include "twips.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,31 @@ void layDecorationsBeneath(const std::vector<QWidget *> &decorations, const std:
             decoration->setMask(shown);
     }
 }
+
+// Gives a control its cursor when the pointer first comes over it: the
+// cursor's picture is drawn then, not while the window is being built.
+class CursorOnFirstEntry : public QObject {
+public:
+    CursorOnFirstEntry(QWidget *control, QCursor (*make)()) : QObject(control), make_(make)
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter) {
+            auto *control = static_cast<QWidget *>(watched);
+            control->removeEventFilter(this);
+            control->setCursor(make_());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QCursor (*make_)();
+};
 
 // Puts control last among its siblings when none of them covers any of it
 // (a frame covers nothing above its line, where only its caption stands):
@@ -264,7 +291,7 @@ QWidget *MainWindow::buildControl(const ControlSpec &spec, QWidget *parent)
     if (has(ControlSpec::HandCursor))
         widget->setCursor(Qt::PointingHandCursor);
     if (has(ControlSpec::StepsCursor))
-        widget->setCursor(artwork::stepsCursor());
+        new CursorOnFirstEntry(widget, &artwork::stepsCursor);
     if (has(ControlSpec::WatchEvents))
         widget->installEventFilter(this);
     if (spec.tabIndex >= 0 && widget->focusPolicy() == Qt::NoFocus)

@@ -215,6 +215,19 @@ private slots:
         QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("RUN  2"));
     }
 
+    // The steps bar shows its own cursor, a ruler under an arrow, from the
+    // moment the pointer first comes over it.
+    void stepsScrollBarCursor()
+    {
+        auto *bar = control<QScrollBar>("HScroll2");
+        QTest::mouseMove(window_.get(), QPoint(2, window_->height() - 2));
+        QTest::mouseMove(bar, bar->rect().center());
+        QTRY_COMPARE(bar->cursor().shape(), Qt::BitmapCursor);
+        const QPixmap picture = bar->cursor().pixmap();
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(picture.toImage().pixelColor(16, 12), QColor(Qt::black));   // the arrow's shaft
+    }
+
     void exitCancelled_data()
     {
         QTest::addColumn<QString>("way");
