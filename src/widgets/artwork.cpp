@@ -58,7 +58,6 @@ void drawHeadShape(QPainter &p, double x, double top, double bottom, double half
     p.drawPath(path);
 }
 
-// A strip of tape cells from left to right at top with the given height.
 // A centred text of `pixels` pixels, in `font` drawn larger or smaller.
 // The start-up picture's two sizes are both the window's bold font scaled:
 // the window has that face ready, and each font size of its own would be
@@ -74,6 +73,8 @@ void drawScaledText(QPainter &p, const QRectF &box, const QString &text, const Q
     p.restore();
 }
 
+// A strip of tape cells from left to right at top with the given height,
+// their symbols `pixels` pixels high in `font` scaled.
 void drawTape(QPainter &p, double left, double top, double cellWidth, double height,
               const QString &symbols, int highlighted, const QFont &font, double pixels)
 {

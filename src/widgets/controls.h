@@ -18,9 +18,8 @@
 
 #include <functional>
 
-class QPlainTextEdit;
-
 class QPainter;
+class QPlainTextEdit;
 
 namespace zelvo {
 
@@ -84,8 +83,8 @@ private:
 // middle of its caption's line; the caption stands on it near its left
 // end, on the window's colour. Drawn here rather than by the style: the
 // controls inside were placed for this frame, and the style's own look
-// (Fusion reads and stretches a picture for it) is the costliest part of
-// the window's first paint.
+// (Fusion reads a picture and stretches it over the frame) costs several
+// times as much to paint.
 class FrameControl : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
