@@ -20,6 +20,29 @@
 
 namespace zelvo {
 
+namespace {
+
+// One-pixel lines as plain fills: a fraction of what stroking them costs.
+void fillRow(QPainter &painter, int x, int y, int width, const QColor &colour)
+{
+    painter.fillRect(x, y, width, 1, colour);
+}
+
+void fillColumn(QPainter &painter, int x, int y, int height, const QColor &colour)
+{
+    painter.fillRect(x, y, 1, height, colour);
+}
+
+void fillOutline(QPainter &painter, const QRect &box, const QColor &colour)
+{
+    fillRow(painter, box.left(), box.top(), box.width(), colour);
+    fillRow(painter, box.left(), box.bottom(), box.width(), colour);
+    fillColumn(painter, box.left(), box.top(), box.height(), colour);
+    fillColumn(painter, box.right(), box.top(), box.height(), colour);
+}
+
+} // namespace
+
 ImageControl::ImageControl(Painter painter, QWidget *parent)
     : QWidget(parent), painter_(std::move(painter))
 {
@@ -89,16 +112,9 @@ void FrameControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
-    // Each side a one-pixel fill: a fraction of what stroking costs.
-    const auto outline = [&painter](const QRect &box, const QColor &colour) {
-        painter.fillRect(box.left(), box.top(), box.width(), 1, colour);
-        painter.fillRect(box.left(), box.bottom(), box.width(), 1, colour);
-        painter.fillRect(box.left(), box.top(), 1, box.height(), colour);
-        painter.fillRect(box.right(), box.top(), 1, box.height(), colour);
-    };
     const QRect line = rect().adjusted(0, metrics.height() / 2, 0, 0);
-    outline(line.adjusted(1, 1, 0, 0), palette().color(QPalette::Light));
-    outline(line.adjusted(0, 0, -1, -1), palette().color(QPalette::Dark));
+    fillOutline(painter, line.adjusted(1, 1, 0, 0), palette().color(QPalette::Light));
+    fillOutline(painter, line.adjusted(0, 0, -1, -1), palette().color(QPalette::Dark));
     const QString caption = title();
     if (caption.isEmpty())
         return;
@@ -271,24 +287,18 @@ void SunkenPanel::paintEvent(QPaintEvent *event)
     option.initFrom(this);
     const QPalette &colours = option.palette;
     QPainter painter(this);
-    const auto row = [&painter](int x, int y, int width, const QColor &colour) {
-        painter.fillRect(x, y, width, 1, colour);
-    };
-    const auto column = [&painter](int x, int y, int height, const QColor &colour) {
-        painter.fillRect(x, y, 1, height, colour);
-    };
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     // Outside: dark along the top and left, light along the bottom and right.
-    column(x, y, h - 1, colours.dark().color());
-    row(x, y, w - 1, colours.dark().color());
-    row(x, y + h - 1, w, colours.light().color());
-    column(x + w - 1, y, h, colours.light().color());
+    fillColumn(painter, x, y, h - 1, colours.dark().color());
+    fillRow(painter, x, y, w - 1, colours.dark().color());
+    fillRow(painter, x, y + h - 1, w, colours.light().color());
+    fillColumn(painter, x + w - 1, y, h, colours.light().color());
     if (w > 4 && h > 4) {
         // Inside: the shadow along the top and left, midlight opposite.
-        column(x + 1, y + 1, h - 3, colours.shadow().color());
-        row(x + 1, y + 1, w - 3, colours.shadow().color());
-        row(x + 1, y + h - 2, w - 2, colours.midlight().color());
-        column(x + w - 2, y + 1, h - 2, colours.midlight().color());
+        fillColumn(painter, x + 1, y + 1, h - 3, colours.shadow().color());
+        fillRow(painter, x + 1, y + 1, w - 3, colours.shadow().color());
+        fillRow(painter, x + 1, y + h - 2, w - 2, colours.midlight().color());
+        fillColumn(painter, x + w - 2, y + 1, h - 2, colours.midlight().color());
     }
 }
 

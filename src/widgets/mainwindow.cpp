@@ -75,7 +75,6 @@ MainWindow::MainWindow(QWidget *parent)
     installQtTranslation();
 
     buildMenus();
-    buildPictureWindows();
     auto *client = new FormSurface;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(pixels(clientWidth), pixels(clientHeight));

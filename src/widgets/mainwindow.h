@@ -118,7 +118,6 @@ private:
     };
 
     void buildMenus();
-    void buildPictureWindows();              // picturewindows.cpp: the picture items; their windows come when first opened
     void syncPictureWindows();               // the diagram follows the machine; the menu's asks
     quint64 diagramAsked_ = 0;               // the picture items' asks already done
     quint64 runPictureAsked_ = 0;

@@ -47,7 +47,8 @@ std::vector<MenuSpec> macchinaMenu(Form1 &form)
         {.name = "StoriaNastro", .caption = QStringLiteral("&Storia del nastro\u2026"), .menu = "Macchina",
          .click = &Form1::StoriaNastro_Click, .action = Action::RunPicture},
         {.name = "EsportaImmagine", .caption = QStringLiteral("Esporta &immagine\u2026"), .menu = "Macchina",
-         .click = &Form1::EsportaImmagine_Click, .action = Action::ExportPicture},
+         .click = &Form1::EsportaImmagine_Click, .action = Action::ExportPicture,
+         .toolTip = QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW")},
     };
 }
 

@@ -32,6 +32,8 @@ void MainWindow::buildMenus()
             action->setShortcut(item.shortcut);
         if (item.everyWindow)
             action->setShortcutContext(Qt::ApplicationShortcut);
+        if (!item.toolTip.isEmpty())
+            action->setToolTip(item.toolTip);
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(*item.checked);

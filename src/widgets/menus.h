@@ -28,6 +28,7 @@ struct MenuSpec {
     bool everyWindow = false;        // its key works from every window of the program
     bool separatorBefore = false;    // a line in the menu before it
     const bool *checked = nullptr;   // a check item: whether it is checked, in the model
+    QString toolTip;                 // what the item does, where its caption does not say it all
 };
 
 // Each menu with its items, bound to form's fields. A new menu is a new

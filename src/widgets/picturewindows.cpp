@@ -8,9 +8,7 @@
 #include "runpicturewindow.h"
 #include "twips.h"
 
-#include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace zelvo {
 
@@ -35,13 +33,6 @@ template <class Form> int lastFired(const Form &form)
 int MainWindow::firedRule() const
 {
     return lastFired(form_);
-}
-
-void MainWindow::buildPictureWindows()
-{
-    // "Esporta immagine…" says what it writes.
-    if (auto *exportImage = menuBar()->findChild<QAction *>(QStringLiteral("EsportaImmagine")))
-        exportImage->setToolTip(QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
 }
 
 DiagramWindow &MainWindow::diagramWindow()

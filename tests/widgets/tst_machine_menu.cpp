@@ -63,6 +63,8 @@ private slots:
         QCOMPARE(item("Annulla")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
         QCOMPARE(item("Ripeti")->shortcut(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
         QCOMPARE(item("Prove")->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(item("EsportaImmagine")->toolTip(),
+                 QStringLiteral("Salva come PNG o SVG il disegno di CALCOLA o la sezione di VIEW"));
         QVERIFY(item("Esegui")->isEnabled());
         QVERIFY(!item("Annulla")->isEnabled());
         QVERIFY(!item("Ripeti")->isEnabled());
